@@ -17,6 +17,7 @@
 #include <functional>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -216,6 +217,27 @@ protected:
             }
         }
     }
+    // Each value right after Marker in a file's bytes Good (after a token's text), damaged to
+    // one more and to no number, refused (expectRefused); the values found, in order.
+    std::vector<double> refuseDamagedValuesAfter(const QString &name, const QByteArray &good, const QByteArray &marker,
+                                                 const QString &unit, const std::string &what, int &damaged)
+    {
+        std::vector<double> found;
+        for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
+            const qsizetype value = at + marker.size();
+            double stored = 0;
+            std::memcpy(&stored, good.constData() + value, 8);
+            found.push_back(stored);
+            for (const double d : {stored + 1, std::nan("")}) {
+                QByteArray b = good;
+                std::memcpy(b.data() + value, &d, 8);
+                ++damaged;
+                expectRefused(name, b, unit, what + " " + name.toStdString() + " " + QString::fromLatin1(marker).remove(QChar(0)).toStdString()
+                                                 + " made " + std::to_string(d));
+            }
+        }
+        return found;
+    }
     QTemporaryDir folder;
 };
 
@@ -383,23 +405,11 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantNameOrLiteralElementIsRefusedInEvery
     forEachSavedFile(forms, [&](const QString &name, const QByteArray &good, const QString &unit, const std::string &what) {
         for (const auto &h : held) {
             // A constant token: an empty name, its text, then its value.
-            const QByteArray marker = QByteArray(2, '\0') + h.Text + QByteArray(1, '\0');
-            int found = 0;
-            for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
-                ++found;
-                const qsizetype value = at + marker.size();
-                double stored = 0;
-                std::memcpy(&stored, good.constData() + value, 8);
-                EXPECT_EQ(stored, h.Value) << what << " " << h.Text;
-                for (const double d : {stored + 1, std::nan("")}) {
-                    QByteArray b = good;
-                    std::memcpy(b.data() + value, &d, 8);
-                    ++damaged;
-                    expectRefused(name, b, unit, what + " " + name.toStdString() + " " + h.Text + " made " + std::to_string(d));
-                }
-            }
+            const std::vector<double> found = refuseDamagedValuesAfter(
+                name, good, QByteArray(2, '\0') + h.Text + QByteArray(1, '\0'), unit, what, damaged);
+            for (const double stored : found) EXPECT_EQ(stored, h.Value) << what << " " << h.Text;
             // pi stands in zp and in a8.
-            EXPECT_EQ(found, h.Value == 3.14159265358979323846 ? 2 : 1) << what << " " << name.toStdString() << " " << h.Text;
+            EXPECT_EQ(found.size(), h.Value == 3.14159265358979323846 ? 2u : 1u) << what << " " << name.toStdString() << " " << h.Text;
         }
     });
     EXPECT_EQ(damaged, 4 * 2 * 5 * 2);
@@ -431,68 +441,32 @@ TEST_F(NumberModesEndToEnd, ADamagedValueComputedThroughLiteralsOrAfterANumberIs
                 {"som_vect(table[table[1;2];table[3;sqrt(2)]][1])", 3 + std::sqrt(2.0)},
                 {"cos(2pi/3)", -0.5}};
     int damaged = 0;
-    for (const bool savedReal : {false, true}) {
-        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
-            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
-            const ModeRun saved = runModeDriver(
-                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
-                forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
-            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
-            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
-                // Every text of the work written without the product's sign.
-                const QByteArray good = readModeFile(path(name)).replace("2*pi", "2pi");
-                const bool document = name.endsWith(QLatin1String(".jdf"));
-                const QString bad = QStringLiteral("bad") + name.mid(1);
-                const auto opened = [&](bool readReal) {
-                    return document ? runModeDriver(folder.path(),
-                                                    settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(bad)},
-                                                    probes)
-                                    : runModeDriver(folder.path(), settings(readReal, unit),
-                                                    QStringList{QStringLiteral("openfile_op(\"bad.jop\")")} + probes);
-                };
-                ASSERT_TRUE(writeModeFile(path(bad), good));
-                for (const bool readReal : {false, true}) {
-                    const ModeRun r = opened(readReal);
-                    const QStringList got = r.Results.mid(document ? 0 : 1);
-                    ASSERT_EQ(got.size(), answers.size()) << what << " " << name.toStdString() << r.Errors.toStdString();
-                    for (qsizetype k = 0; k < answers.size(); ++k)
-                        EXPECT_NEAR(got[k].toDouble(), answers[k].toDouble(), 1e-13)
-                            << what << " " << name.toStdString() << " " << probes[k].toStdString();
-                }
-                for (const auto &h : held) {
-                    // A constant token: its name (the run's first call), its text, then its value.
-                    const QByteArray marker = QByteArray(1, '\0') + h.Text + QByteArray(1, '\0');
-                    int found = 0;
-                    for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
-                        ++found;
-                        const qsizetype value = at + marker.size();
-                        double stored = 0;
-                        std::memcpy(&stored, good.constData() + value, 8);
-                        EXPECT_NEAR(stored, h.Value, 1e-15) << what << " " << h.Text;
-                        for (const double d : {stored + 1, std::nan("")}) {
-                            QByteArray b = good;
-                            std::memcpy(b.data() + value, &d, 8);
-                            ASSERT_TRUE(writeModeFile(path(bad), b));
-                            ++damaged;
-                            for (const bool readReal : {false, true}) {
-                                const std::string where = what + " " + name.toStdString() + " " + h.Text + " made "
-                                                          + std::to_string(d) + " read in real mode "
-                                                          + std::to_string(readReal);
-                                const ModeRun r = opened(readReal);
-                                if (document) {
-                                    EXPECT_EQ(r.ExitCode, 1) << where;
-                                    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
-                                } else {
-                                    EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
-                                }
-                            }
-                        }
-                    }
-                    EXPECT_EQ(found, 1) << what << " " << name.toStdString() << " " << h.Text;
-                }
-            }
+    forEachSavedFile(forms, [&](const QString &name, const QByteArray &saved, const QString &unit, const std::string &what) {
+        // Every text of the work written without the product's sign.
+        const QByteArray good = QByteArray(saved).replace("2*pi", "2pi");
+        const bool document = name.endsWith(QLatin1String(".jdf"));
+        const QString bad = QStringLiteral("bad") + name.mid(1);
+        ASSERT_TRUE(writeModeFile(path(bad), good));
+        for (const bool readReal : {false, true}) {
+            const ModeRun r = document ? runModeDriver(folder.path(),
+                                                       settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(bad)},
+                                                       probes)
+                                       : runModeDriver(folder.path(), settings(readReal, unit),
+                                                       QStringList{QStringLiteral("openfile_op(\"bad.jop\")")} + probes);
+            const QStringList got = r.Results.mid(document ? 0 : 1);
+            ASSERT_EQ(got.size(), answers.size()) << what << " " << name.toStdString() << r.Errors.toStdString();
+            for (qsizetype k = 0; k < answers.size(); ++k)
+                EXPECT_NEAR(got[k].toDouble(), answers[k].toDouble(), 1e-13)
+                    << what << " " << name.toStdString() << " " << probes[k].toStdString();
         }
-    }
+        for (const auto &h : held) {
+            // A constant token: its name (the run's first call), its text, then its value.
+            const std::vector<double> found = refuseDamagedValuesAfter(
+                name, good, QByteArray(1, '\0') + h.Text + QByteArray(1, '\0'), unit, what, damaged);
+            for (const double stored : found) EXPECT_NEAR(stored, h.Value, 1e-15) << what << " " << h.Text;
+            EXPECT_EQ(found.size(), 1u) << what << " " << name.toStdString() << " " << h.Text;
+        }
+    });
     EXPECT_EQ(damaged, 4 * 2 * 4 * 2);
 }
 

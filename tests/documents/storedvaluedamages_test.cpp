@@ -6,6 +6,7 @@
 // among them, a call that gives a table, a histogram's sorted table, a stored table). Each
 // damage is refused; undamaged, the work opens in every setting and saves to its bytes again.
 #include "operatorfilefixture.h"
+#include "emptywork.h"
 
 #include "../support/storeddefinitionbytes.h"
 #include "common/files/binaryfields.h"
@@ -136,14 +137,7 @@ protected:
             return false;
         }
         if (apply) {
-            EXPECT_TRUE(ViderToutesLesFonctions(true));
-            entryLists().reset();
-            calc->HistoryLines.clear();
-            calc->RichEditExpression().Clear();
-            calc->Edit3().Clear();
-            calc->SetPanelX(TComplexData());
-            calc->SetPanelY(TComplexData());
-            host->ShowLastResult({}, {}, {});
+            EmptyCalculatorWork(*calc, *host);
             ApplyCalculatorState(state);
         }
         return true;
