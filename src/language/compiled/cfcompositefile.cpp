@@ -383,6 +383,7 @@ bool IsTokenText(const QString &text, bool quotesAllowed)
 // number reader reads. The unit alone is a number too (the names i and j are kept for it); a
 // name that ends in digits ("epsilon0", "a0") is not one.
 bool IsNumberText(const QString &text);
+
 // A part of a number as it is shown (15 significant digits), both zeros alike: numbers that
 // show alike have the same key.
 QString ShownKey(double part)
@@ -651,7 +652,7 @@ struct TComputedAgain {
     TRunKind Kind = TRunKind::Other;
     // For a run computed alike: its value, or nothing where it fails or gives a table.
     std::optional<TComplexData> Value;
-    // The table it gives, where it does and does not fail.
+    // For a run computed alike that gives a table without failing: that table.
     TTableResult Table;
     // Where it fails giving no table: the value the failing computation leaves, which the
     // analysis keeps as a constant's value when the operator reports its error without throwing.
