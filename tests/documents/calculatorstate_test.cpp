@@ -1,6 +1,7 @@
 // The calculator's share of a document: the bytes of an empty work, a round trip of stored
 // operators, lists, history, x, y and an unfinished entry, and the refusal of damaged sections.
 #include "../language/entryvaluefixture.h"
+#include "emptywork.h"
 
 #include "common/files/binaryfields.h"
 #include "documents/calculatorstate.h"
@@ -43,17 +44,7 @@ protected:
         return bytes;
     }
     // What a reset leaves: no stored operator, empty lists, empty boxes.
-    void resetWork()
-    {
-        ASSERT_TRUE(ViderToutesLesFonctions(true));
-        entryLists().reset();
-        calc->HistoryLines.clear();
-        calc->RichEditExpression().Clear();
-        calc->Edit3().Clear();
-        calc->SetPanelX(TComplexData());
-        calc->SetPanelY(TComplexData());
-        host->ShowLastResult({}, {}, {});
-    }
+    void resetWork() { EmptyCalculatorWork(*calc, *host); }
     static void read(const QByteArray &bytes, TCalculatorState &state,
                      const QString &version = Current)
     {

@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,71 @@ protected:
         QStringList options = {QStringLiteral("--unit"), unit};
         if (real) options << QStringLiteral("--real");
         return options;
+    }
+    // The forms analysed in one mode with one unit, saved as the document d.jdf and the
+    // operator file d.jop.
+    void saveForms(const QStringList &forms, bool real, const QString &unit, const std::string &what)
+    {
+        const ModeRun saved = runModeDriver(
+            folder.path(), settings(real, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
+            forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
+        ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+    }
+    // The forms saved in each mode with each unit (saveForms), then Check given the name, the
+    // bytes and the unit of each file saved, and a text that says how it was saved.
+    void forEachSavedFile(const QStringList &forms,
+                          const std::function<void(const QString &, const QByteArray &, const QString &,
+                                                   const std::string &)> &check)
+    {
+        for (const bool savedReal : {false, true}) {
+            for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
+                const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
+                saveForms(forms, savedReal, unit, what);
+                for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")})
+                    check(name, readModeFile(path(name)), unit, what);
+            }
+        }
+    }
+    // The bytes of a document or an operator file (by its name's extension), damaged, written
+    // as bad.jdf or bad.jop and refused in either mode with the unit given.
+    void expectRefused(const QString &name, const QByteArray &damaged, const QString &unit, const std::string &what)
+    {
+        ASSERT_TRUE(writeModeFile(path(QStringLiteral("bad") + name.mid(1)), damaged));
+        for (const bool readReal : {false, true}) {
+            const std::string where = what + " read in real mode " + std::to_string(readReal);
+            if (name.endsWith(QLatin1String(".jdf"))) {
+                const ModeRun r = runModeDriver(
+                    folder.path(), settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(QStringLiteral("bad.jdf"))},
+                    {QStringLiteral("1")});
+                EXPECT_EQ(r.ExitCode, 1) << where;
+                EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
+            } else {
+                const ModeRun r = runModeDriver(folder.path(), settings(readReal, unit),
+                                                {QStringLiteral("openfile_op(\"bad.jop\")")});
+                EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
+            }
+        }
+    }
+    // Each value right after Marker in a file's bytes Good (after a token's text), damaged to
+    // one more and to no number, refused (expectRefused); the values found, in order.
+    std::vector<double> refuseDamagedValuesAfter(const QString &name, const QByteArray &good, const QByteArray &marker,
+                                                 const QString &unit, const std::string &what, int &damaged)
+    {
+        std::vector<double> found;
+        for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
+            const qsizetype value = at + marker.size();
+            double stored = 0;
+            std::memcpy(&stored, good.constData() + value, 8);
+            found.push_back(stored);
+            for (const double d : {stored + 1, std::nan("")}) {
+                QByteArray b = good;
+                std::memcpy(b.data() + value, &d, 8);
+                ++damaged;
+                expectRefused(name, b, unit, what + " " + name.toStdString() + " " + QString::fromLatin1(marker).remove(QChar(0)).toStdString()
+                                                 + " made " + std::to_string(d));
+            }
+        }
+        return found;
     }
     QTemporaryDir folder;
 };
@@ -335,56 +402,16 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantNameOrLiteralElementIsRefusedInEvery
     } held[] = {{"pi", 3.14159265358979323846}, {"table[1;cosh(800)][0]", 1}, {"table[-cosh(800);3][1]", 3},
                 {"table[2;cosh(800)-cosh(800)][0]", 2}};
     int damaged = 0;
-    for (const bool savedReal : {false, true}) {
-        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
-            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
-            const ModeRun saved = runModeDriver(
-                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
-                forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
-            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
-            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
-                const QByteArray good = readModeFile(path(name));
-                const bool document = name.endsWith(QLatin1String(".jdf"));
-                for (const auto &h : held) {
-                    // A constant token: an empty name, its text, then its value.
-                    const QByteArray marker = QByteArray(2, '\0') + h.Text + QByteArray(1, '\0');
-                    int found = 0;
-                    for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
-                        ++found;
-                        const qsizetype value = at + marker.size();
-                        double stored = 0;
-                        std::memcpy(&stored, good.constData() + value, 8);
-                        EXPECT_EQ(stored, h.Value) << what << " " << h.Text;
-                        for (const double d : {stored + 1, std::nan("")}) {
-                            QByteArray b = good;
-                            std::memcpy(b.data() + value, &d, 8);
-                            ASSERT_TRUE(writeModeFile(path(QStringLiteral("bad") + name.mid(1)), b));
-                            ++damaged;
-                            for (const bool readReal : {false, true}) {
-                                const std::string where = what + " " + name.toStdString() + " " + h.Text + " made "
-                                                          + std::to_string(d) + " read in real mode "
-                                                          + std::to_string(readReal);
-                                if (document) {
-                                    const ModeRun r = runModeDriver(
-                                        folder.path(),
-                                        settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(QStringLiteral("bad.jdf"))},
-                                        {QStringLiteral("zp(1)")});
-                                    EXPECT_EQ(r.ExitCode, 1) << where;
-                                    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
-                                } else {
-                                    const ModeRun r = runModeDriver(folder.path(), settings(readReal, unit),
-                                                                    {QStringLiteral("openfile_op(\"bad.jop\")")});
-                                    EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
-                                }
-                            }
-                        }
-                    }
-                    // pi stands in zp and in a8.
-                    EXPECT_EQ(found, h.Value == 3.14159265358979323846 ? 2 : 1) << what << " " << name.toStdString() << " " << h.Text;
-                }
-            }
+    forEachSavedFile(forms, [&](const QString &name, const QByteArray &good, const QString &unit, const std::string &what) {
+        for (const auto &h : held) {
+            // A constant token: an empty name, its text, then its value.
+            const std::vector<double> found = refuseDamagedValuesAfter(
+                name, good, QByteArray(2, '\0') + h.Text + QByteArray(1, '\0'), unit, what, damaged);
+            for (const double stored : found) EXPECT_EQ(stored, h.Value) << what << " " << h.Text;
+            // pi stands in zp and in a8.
+            EXPECT_EQ(found.size(), h.Value == 3.14159265358979323846 ? 2u : 1u) << what << " " << name.toStdString() << " " << h.Text;
         }
-    }
+    });
     EXPECT_EQ(damaged, 4 * 2 * 5 * 2);
 }
 
@@ -414,68 +441,32 @@ TEST_F(NumberModesEndToEnd, ADamagedValueComputedThroughLiteralsOrAfterANumberIs
                 {"som_vect(table[table[1;2];table[3;sqrt(2)]][1])", 3 + std::sqrt(2.0)},
                 {"cos(2pi/3)", -0.5}};
     int damaged = 0;
-    for (const bool savedReal : {false, true}) {
-        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
-            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
-            const ModeRun saved = runModeDriver(
-                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
-                forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
-            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
-            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
-                // Every text of the work written without the product's sign.
-                const QByteArray good = readModeFile(path(name)).replace("2*pi", "2pi");
-                const bool document = name.endsWith(QLatin1String(".jdf"));
-                const QString bad = QStringLiteral("bad") + name.mid(1);
-                const auto opened = [&](bool readReal) {
-                    return document ? runModeDriver(folder.path(),
-                                                    settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(bad)},
-                                                    probes)
-                                    : runModeDriver(folder.path(), settings(readReal, unit),
-                                                    QStringList{QStringLiteral("openfile_op(\"bad.jop\")")} + probes);
-                };
-                ASSERT_TRUE(writeModeFile(path(bad), good));
-                for (const bool readReal : {false, true}) {
-                    const ModeRun r = opened(readReal);
-                    const QStringList got = r.Results.mid(document ? 0 : 1);
-                    ASSERT_EQ(got.size(), answers.size()) << what << " " << name.toStdString() << r.Errors.toStdString();
-                    for (qsizetype k = 0; k < answers.size(); ++k)
-                        EXPECT_NEAR(got[k].toDouble(), answers[k].toDouble(), 1e-13)
-                            << what << " " << name.toStdString() << " " << probes[k].toStdString();
-                }
-                for (const auto &h : held) {
-                    // A constant token: its name (the run's first call), its text, then its value.
-                    const QByteArray marker = QByteArray(1, '\0') + h.Text + QByteArray(1, '\0');
-                    int found = 0;
-                    for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
-                        ++found;
-                        const qsizetype value = at + marker.size();
-                        double stored = 0;
-                        std::memcpy(&stored, good.constData() + value, 8);
-                        EXPECT_NEAR(stored, h.Value, 1e-15) << what << " " << h.Text;
-                        for (const double d : {stored + 1, std::nan("")}) {
-                            QByteArray b = good;
-                            std::memcpy(b.data() + value, &d, 8);
-                            ASSERT_TRUE(writeModeFile(path(bad), b));
-                            ++damaged;
-                            for (const bool readReal : {false, true}) {
-                                const std::string where = what + " " + name.toStdString() + " " + h.Text + " made "
-                                                          + std::to_string(d) + " read in real mode "
-                                                          + std::to_string(readReal);
-                                const ModeRun r = opened(readReal);
-                                if (document) {
-                                    EXPECT_EQ(r.ExitCode, 1) << where;
-                                    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
-                                } else {
-                                    EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
-                                }
-                            }
-                        }
-                    }
-                    EXPECT_EQ(found, 1) << what << " " << name.toStdString() << " " << h.Text;
-                }
-            }
+    forEachSavedFile(forms, [&](const QString &name, const QByteArray &saved, const QString &unit, const std::string &what) {
+        // Every text of the work written without the product's sign.
+        const QByteArray good = QByteArray(saved).replace("2*pi", "2pi");
+        const bool document = name.endsWith(QLatin1String(".jdf"));
+        const QString bad = QStringLiteral("bad") + name.mid(1);
+        ASSERT_TRUE(writeModeFile(path(bad), good));
+        for (const bool readReal : {false, true}) {
+            const ModeRun r = document ? runModeDriver(folder.path(),
+                                                       settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(bad)},
+                                                       probes)
+                                       : runModeDriver(folder.path(), settings(readReal, unit),
+                                                       QStringList{QStringLiteral("openfile_op(\"bad.jop\")")} + probes);
+            const QStringList got = r.Results.mid(document ? 0 : 1);
+            ASSERT_EQ(got.size(), answers.size()) << what << " " << name.toStdString() << r.Errors.toStdString();
+            for (qsizetype k = 0; k < answers.size(); ++k)
+                EXPECT_NEAR(got[k].toDouble(), answers[k].toDouble(), 1e-13)
+                    << what << " " << name.toStdString() << " " << probes[k].toStdString();
         }
-    }
+        for (const auto &h : held) {
+            // A constant token: its name (the run's first call), its text, then its value.
+            const std::vector<double> found = refuseDamagedValuesAfter(
+                name, good, QByteArray(1, '\0') + h.Text + QByteArray(1, '\0'), unit, what, damaged);
+            for (const double stored : found) EXPECT_NEAR(stored, h.Value, 1e-15) << what << " " << h.Text;
+            EXPECT_EQ(found.size(), 1u) << what << " " << name.toStdString() << " " << h.Text;
+        }
+    });
     EXPECT_EQ(damaged, 4 * 2 * 4 * 2);
 }
 
@@ -527,4 +518,58 @@ TEST_F(NumberModesEndToEnd, AStoredTableNestedDeeperThanItsReaderTakesIsRefusedB
             EXPECT_FALSE(QFile::exists(path(QStringLiteral("d.jop")))) << what;
         }
     }
+}
+
+// A stored constant whose text is a built-in constant's name that ends in a digit (epsilon0,
+// mu0, a0, in brackets too) holds its row's value, and an element of a table the analysis
+// computed from a literal (an element it computed, an infinity) what the literal computes: in a
+// document and an operator file the driver saved in either mode with either unit, each such
+// value damaged is refused in either mode; undamaged, the document opens and answers.
+TEST_F(NumberModesEndToEnd, ADamagedConstantOfADigitEndedNameOrComputedTableElementIsRefused)
+{
+    const QStringList forms = {QStringLiteral("kq=epsilon0"), QStringLiteral("kr=(mu0)"), QStringLiteral("ks=a0"),
+                               QStringLiteral("g7(x)=polyval(table[1;sqrt(2);3];x)"),
+                               QStringLiteral("gb(x)=x+som_vect(table[1;2;cosh(800)])")};
+    const double rows[] = {8.8541878176204e-12, 1.25663706143592e-06, 5.291772083e-11};
+    // A table token: its name's terminator (the name is empty), its text, then its nodes in
+    // pre-order (a child count and a complex value each); the three leaves of a literal of three
+    // elements after the root.
+    const char *tables[] = {"(table[1;sqrt(2);3];", "table[1;2;cosh(800)])"};
+    int damaged = 0;
+    forEachSavedFile(forms, [&](const QString &name, const QByteArray &good, const QString &unit, const std::string &what) {
+        std::vector<qsizetype> places;
+        for (const double v : rows) {
+            QByteArray pattern(16, '\0');
+            std::memcpy(pattern.data(), &v, 8);
+            const qsizetype at = good.indexOf(pattern);
+            ASSERT_GE(at, 0) << what << " " << v;
+            places.push_back(at);
+        }
+        for (const char *text : tables) {
+            const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
+            const qsizetype at = good.indexOf(marker);
+            ASSERT_GE(at, 0) << what << " " << text;
+            for (int leaf = 1; leaf <= 3; ++leaf) places.push_back(at + marker.size() + 20 * leaf + 4);
+        }
+        for (const qsizetype at : places) {
+            double stored = 0;
+            std::memcpy(&stored, good.constData() + at, 8);
+            const double d = std::isfinite(stored) ? stored + 1 : 0.0;
+            QByteArray b = good;
+            std::memcpy(b.data() + at, &d, 8);
+            ++damaged;
+            expectRefused(name, b, unit, what + " " + name.toStdString() + " value " + std::to_string(stored) + " made " + std::to_string(d));
+        }
+        if (!name.endsWith(QLatin1String(".jdf"))) return;
+        // Undamaged: 1 + sqrt(2)/2 + 3/4, and the constant's value, in the other mode too.
+        for (const bool readReal : {false, true}) {
+            const ModeRun r = runModeDriver(
+                folder.path(), settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(name)},
+                {QStringLiteral("g7(0.5)"), QStringLiteral("kq*1")});
+            ASSERT_EQ(r.ExitCode, 0) << what << r.Errors.toStdString();
+            EXPECT_NEAR(r.Results.value(0).toDouble(), 2.45710678118654752, 1e-13) << what;
+            EXPECT_EQ(r.Results.value(1), QStringLiteral("8.8541878176204E-12")) << what;
+        }
+    });
+    EXPECT_EQ(damaged, 4 * 2 * 9);
 }

@@ -1,8 +1,7 @@
 // Operator files: the layout written, the merge back with its clash questions, and the refusal
 // of files that are not whole.
-#include "../language/entryvaluefixture.h"
+#include "operatorfilefixture.h"
 
-#include "scripteddialogs.h"
 #include "common/files/binaryfields.h"
 #include "documents/operatorfile.h"
 #include "language/compiled/cfcomposite.h"
@@ -24,15 +23,8 @@ using namespace jorvane;
 
 namespace {
 
-class OperatorFileTest : public CalculatorLineTest {
+class OperatorFileTest : public OperatorFileBytesTest {
 protected:
-    void SetUp() override
-    {
-        CalculatorLineTest::SetUp();
-        operatorFileState().reset();
-        setDialogs(&script);
-        ASSERT_TRUE(folder.isValid());
-    }
     void define(const char *line)
     {
         // A named definition is stored by the analysis itself, or offered for memorising.
@@ -62,8 +54,6 @@ protected:
         return operatorTable().OpPos[std::size_t(rowOf(name))];
     }
 
-    ScriptedDialogs script;
-    QTemporaryDir folder;
 };
 
 qint32 leInt32At(const QByteArray &b, qsizetype at)

@@ -1,9 +1,8 @@
 // Stored compiled functions as the program saves them in operator files: every form the
 // analysis gives opens and saves again to the same bytes, and a token record damaged in place
 // is refused or computes exactly what the undamaged one computes.
-#include "../language/entryvaluefixture.h"
+#include "operatorfilefixture.h"
 
-#include "scripteddialogs.h"
 #include "../support/storeddefinitionbytes.h"
 #include "common/files/binaryfields.h"
 #include "documents/operatorfile.h"
@@ -61,22 +60,8 @@ std::vector<TokenPlace> OperatorFileTokens(const QByteArray &b,
     return out;
 }
 
-class StoredFunctionFormTest : public CalculatorLineTest {
+class StoredFunctionFormTest : public OperatorFileBytesTest {
 protected:
-    void SetUp() override
-    {
-        CalculatorLineTest::SetUp();
-        operatorFileState().reset();
-        setDialogs(&script);
-        ASSERT_TRUE(folder.isValid());
-    }
-    // Stores a definition by the analysis; false when the analysis refuses it.
-    bool define(const QString &line)
-    {
-        calc->Enter(line);
-        if (calc->NamedDefinitionOffered()) calc->PressMemorise();
-        return FindStoredDefinition(line.section(QLatin1Char('='), 0, 0)) >= 0;
-    }
     // Stores Body under Name with the formal arguments x and y, x, or none, the first head
     // the analysis takes (every formal argument must be used).
     bool defineSomeHead(const QString &name, const QString &body)
@@ -84,20 +69,6 @@ protected:
         for (const char *head : {"(x;y)=", "(x)=", "="})
             if (define(name + QLatin1String(head) + body)) return true;
         return false;
-    }
-    QByteArray saved()
-    {
-        const QString file = folder.filePath(QStringLiteral("a.jop"));
-        EXPECT_TRUE(SaveOperatorsFile(file));
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    bool load(const QByteArray &bytes)
-    {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        return LoadOperatorsFile(buffer, QStringLiteral("a.jop"), false);
     }
     // Every stored definition read back alone, and written again to the same bytes.
     void expectEveryDefinitionRoundTrips()
@@ -123,9 +94,6 @@ protected:
             EXPECT_EQ(second, first) << d->EntryText.toStdString();
         }
     }
-
-    ScriptedDialogs script;
-    QTemporaryDir folder;
 };
 
 // The examples of the operators' help, and a call of every built-in operator and function

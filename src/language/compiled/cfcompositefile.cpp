@@ -9,6 +9,7 @@
 #include "language/compiled/storedcalls.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"
+#include "language/engine/lexer.h"
 #include "language/engine/reductionplan.h"
 #include "language/optable/namecheck.h"
 #include "language/optable/oplookup.h"
@@ -376,16 +377,12 @@ bool IsTokenText(const QString &text, bool quotesAllowed)
     return true;
 }
 
-// The text of one number as the analysis shows it, or of one signed number it computed: digits,
-// a decimal point, an exponent and the imaginary unit before or after (any word: a file keeps the unit it was written with),
-// with the brackets and semicolons taken out next to it. The unit alone is a number too (the
-// names i and j are kept for it).
-bool IsNumberText(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(
-        "^[(;]*[+-]?(([a-zA-Z]{1,8})?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?([a-zA-Z]{1,8})?|[ij])[);]*$"));
-    return number.match(text).hasMatch();
-}
+// The text of one number as the analysis shows it, or of one signed number it computed, with the
+// brackets and semicolons taken out next to it: what the lexer reads as one number with either
+// imaginary unit (a file keeps the unit it was written with), a sign before it, and what the
+// number reader reads. The unit alone is a number too (the names i and j are kept for it); a
+// name that ends in digits ("epsilon0", "a0") is not one.
+bool IsNumberText(const QString &text);
 
 // A part of a number as it is shown (15 significant digits), both zeros alike: numbers that
 // show alike have the same key.
@@ -449,14 +446,55 @@ std::optional<TComplexData> NumberOfText(const QString &text, QLatin1StringView 
     return value;
 }
 
-// Whether a number's text holds an imaginary part under either unit. The analysis in real mode
-// writes every number back into the entry as it reads it, its imaginary part dropped ("3-4i"
-// becomes "3-0"): a text that still holds one was analysed in complex mode.
-bool HoldsImaginaryNumber(const QString &text)
+bool IsNumberText(const QString &text)
 {
-    for (const QLatin1StringView unit : StoredNumberUnits)
-        if (const std::optional<TComplexData> v = NumberOfText(text, unit); v && v->Imaginary != 0.0)
+    QStringView signedNumber(text);
+    while (!signedNumber.isEmpty() && (signedNumber.front() == QLatin1Char('(') || signedNumber.front() == QLatin1Char(';')))
+        signedNumber = signedNumber.mid(1);
+    while (!signedNumber.isEmpty() && (signedNumber.back() == QLatin1Char(')') || signedNumber.back() == QLatin1Char(';')))
+        signedNumber.chop(1);
+    QStringView number = signedNumber;
+    if (!number.isEmpty() && (number.front() == QLatin1Char('+') || number.front() == QLatin1Char('-')))
+        number = number.mid(1);
+    // Names are passed over at once.
+    for (const QChar c : number)
+        if (c.isLetter() && !QStringView(u"eEiIjJ").contains(c)) return false;
+    // The lexer's pieces of numbers with each unit, made once.
+    static const std::array<QStringList, std::size(StoredNumberUnits)> pieces = [] {
+        std::array<QStringList, std::size(StoredNumberUnits)> made;
+        for (size_t k = 0; k < made.size(); ++k) {
+            const TStoredNumberSettingsScope settings(false, StoredNumberUnits[k]);
+            made[k] = NumberAlphabetPieces();
+        }
+        return made;
+    }();
+    for (size_t k = 0; k < pieces.size(); ++k)
+        if (LexesAsOneNumber(number, pieces[k]) && NumberOfText(signedNumber.toString(), StoredNumberUnits[k]))
             return true;
+    return false;
+}
+
+// Whether a text holds a number with an imaginary part as the lexer reads it with Unit. The
+// analysis in real mode writes every number back into the entry without its imaginary part:
+// such a text was analysed in complex mode, and has no value in real mode.
+bool TextHoldsImaginaryNumber(const QString &text, QLatin1StringView unit)
+{
+    if (!text.contains(unit, Qt::CaseInsensitive)) return false;
+    const TStoredNumberSettingsScope settings(false, unit);
+    const TLexedCharacters lexed = LexCharacters(text, 0, false);
+    const qsizetype n = qsizetype(lexed.Codes.size());
+    for (qsizetype k = 0; k < n;) {
+        if (lexed.Codes[size_t(k)].Kind != TLexCode::lcNumber) {
+            ++k;
+            continue;
+        }
+        qsizetype end = k + 1;
+        while (end < n && lexed.Codes[size_t(end)].Kind == TLexCode::lcNumber) ++end;
+        if (const std::optional<TComplexData> v = NumberOfText(lexed.Cleaned.mid(k, end - k), unit);
+            v && v->Imaginary != 0.0)
+            return true;
+        k = end;
+    }
     return false;
 }
 
@@ -612,8 +650,10 @@ bool NamesSomethingOfTheUser(const QString &text)
 // What the analysis computes from a run's text under one number mode and unit.
 struct TComputedAgain {
     TRunKind Kind = TRunKind::Other;
-    // For a run computed alike: its value, or nothing where it fails.
+    // For a run computed alike: its value, or nothing where it fails or gives a table.
     std::optional<TComplexData> Value;
+    // For a run computed alike that gives a table without failing: that table.
+    TTableResult Table;
     // Where it fails giving no table: the value the failing computation leaves, which the
     // analysis keeps as a constant's value when the operator reports its error without throwing.
     std::optional<TComplexData> LeftOnFailure;
@@ -626,7 +666,7 @@ struct TComputedAgain {
 // error texts cleared before.
 struct TRunComputedOnce {
     TComplexData Value = ComplexZero;
-    bool Table = false;       // it computed a table
+    TTableResult Table;       // the table it computed, if any
     bool Failed = false;      // it left an error text
     bool Approximate = false; // it read the precision parameters
 };
@@ -645,16 +685,13 @@ TRunComputedOnce ComputeRunOnce(CFcomposite &run)
     const std::uint64_t reads = PrecisionParamsReads();
     EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, once.Value);
     once.Approximate = PrecisionParamsReads() != reads;
-    once.Table = bool(table);
+    once.Table = std::move(table);
     once.Failed = !s.ErrorText.isEmpty() || !s.MathErrorText.isEmpty() || !s.DeferredErrorText.isEmpty();
     return once;
 }
 
 // The value the analysis computes from a run's text in the mode and with the unit given.
-// HoldsImaginary (when given) tells whether the text holds a number of the unit with an
-// imaginary part, as the lexer reads it in complex mode.
-TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView unit,
-                           bool *holdsImaginary = nullptr)
+TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView unit)
 {
     // The lexer reads the numbers of the text, and the compilation computes, in the mode and
     // with the unit given.
@@ -664,7 +701,7 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
     TComputedAgain again;
     const auto restored = [&]() {
         s = before;
-        return again;
+        return std::move(again);
     };
     s.clearErrors();
     CFcomposite run(nullptr);
@@ -673,27 +710,24 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
         if (NamesSomethingOfTheUser(text)) again.Kind = TRunKind::UserNames;
         return restored();
     }
-    if (holdsImaginary)
-        for (int i = 0; i < run.TokenCount && !*holdsImaginary; ++i)
-            if (run.TokenKinds[size_t(i)] == ot_Constante) {
-                const QString own = WithoutMergedMarks(run.TokenTexts[i]);
-                *holdsImaginary = IsNumberText(own) && HoldsImaginaryNumber(own);
-            }
     again.Kind = KindOfRun(run);
     if (again.Kind != TRunKind::Alike) return restored();
-    const TRunComputedOnce once = ComputeRunOnce(run);
+    TRunComputedOnce once = ComputeRunOnce(run);
     again.Approximate = once.Approximate;
-    if (!once.Table && !once.Failed)
+    if (once.Table) {
+        if (!once.Failed) again.Table = std::move(once.Table);
+    } else if (!once.Failed) {
         again.Value = once.Value;
-    else if (!once.Table)
+    } else {
         again.LeftOnFailure = once.Value;
+    }
     return restored();
 }
 
 // What a text says of the value the analysis stored for it, over every number mode and unit
 // (see StoredNumberUnits). The analysis in real mode writes every number back into the entry
 // without its imaginary part ("arg(i)" becomes "arg(0)"): a text that holds an imaginary number
-// was analysed in complex mode, and has no value in real mode.
+// was analysed in complex mode, and has no value in real mode (TextHoldsImaginaryNumber).
 struct TTextValues {
     // What it computes, exactly where nothing read the precision parameters.
     std::vector<TComplexData> Exact, Approximate;
@@ -709,10 +743,9 @@ TTextValues ValuesOfText(const QString &text)
 {
     TTextValues values;
     for (const QLatin1StringView unit : StoredNumberUnits) {
-        bool imaginary = false;
         for (const bool real : {false, true}) {
-            if (real && imaginary) continue;
-            const TComputedAgain again = FoldAgainIn(text, real, unit, real ? nullptr : &imaginary);
+            if (real && TextHoldsImaginaryNumber(text, unit)) continue;
+            const TComputedAgain again = FoldAgainIn(text, real, unit);
             values.UserNames = values.UserNames || again.Kind == TRunKind::UserNames;
             if (again.Kind != TRunKind::Alike) continue;
             if (!again.Value) {
@@ -902,7 +935,8 @@ std::optional<std::vector<TRunLiteral>> LiteralsOfRun(const QString &text)
 }
 
 // The value an element of a literal takes under one number mode and unit: a number its value,
-// any other element what it computes alike. Nothing where it computes nothing alike.
+// any other element what it computes alike; one that fails, what its computation leaves (the
+// table passes clear its error and keep it). Nothing where it computes nothing alike.
 std::optional<TComplexData> LiteralElementValue(const QString &element, bool realMode, QLatin1StringView unit)
 {
     if (IsNumberText(element)) {
@@ -913,7 +947,7 @@ std::optional<TComplexData> LiteralElementValue(const QString &element, bool rea
     }
     const TComputedAgain again = FoldAgainIn(element, realMode, unit);
     if (again.Kind != TRunKind::Alike || again.Approximate) return std::nullopt;
-    return again.Value;
+    return again.Value ? again.Value : again.LeftOnFailure;
 }
 
 // Whether two lists of a literal have one shape: as many elements, lists where lists stand.
@@ -992,12 +1026,12 @@ std::optional<TLiteralValue> LiteralValueOf(const TRunLiteral &literal, bool rea
     return result;
 }
 
-// What a run through literals computes under one number mode and unit: each literal (with its
-// indices) made what it gives, in place of a built-in constant's name the run does not hold,
-// then the run computed with them. Nothing where a literal or the run computes nothing alike,
-// or fails.
-std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const std::vector<TRunLiteral> &literals,
-                                                    bool realMode, QLatin1StringView unit)
+// What a run through literals computes under one number mode and unit, a value or a table:
+// each literal (with its indices) made what it gives, in place of a built-in constant's name
+// the run does not hold, then the run computed with them. Nothing where a literal or the run
+// computes nothing alike, or fails.
+std::optional<TRunComputedOnce> ComputedThroughLiterals(const QString &text, const std::vector<TRunLiteral> &literals,
+                                                        bool realMode, QLatin1StringView unit)
 {
     const TOperatorTable &t = operatorTable();
     std::vector<TLiteralValue> values;
@@ -1021,9 +1055,9 @@ std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const s
     const TStoredNumberSettingsScope scope(realMode, unit);
     EvalState &s = evalState();
     const EvalState before = s;
-    const auto restored = [&](std::optional<TComplexData> value) {
+    const auto restored = [&](std::optional<TRunComputedOnce> computed) {
         s = before;
-        return value;
+        return computed;
     };
     s.clearErrors();
     CFcomposite run(nullptr);
@@ -1044,23 +1078,46 @@ std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const s
         ++placed;
     }
     if (placed != qsizetype(literals.size())) return restored(std::nullopt);
-    const TRunComputedOnce once = ComputeRunOnce(run);
-    if (once.Table || once.Approximate || once.Failed) return restored(std::nullopt);
-    return restored(once.Value);
+    TRunComputedOnce once = ComputeRunOnce(run);
+    if (once.Approximate || once.Failed) return restored(std::nullopt);
+    return restored(std::move(once));
 }
 
-// What a run through literals computes, over every number mode and unit (see
-// ValuesOfText); nothing when its text holds other brackets, or computes nothing alike.
-std::optional<TTextValues> ValuesThroughLiterals(const QString &text)
+// What a run through literals computes, over every number mode and unit (see ValuesOfText):
+// values, or tables. Nothing when its text holds other brackets, or where some setting it
+// may have been analysed in computes nothing alike (a name of the user's, the precision
+// parameters, a failing run): the value is then not known from the text.
+struct TComputedThrough {
+    std::vector<TComplexData> Values;
+    std::vector<TDynVarArray> Tables;
+};
+
+std::optional<TComputedThrough> ComputedThroughLiterals(const QString &text)
 {
     const std::optional<std::vector<TRunLiteral>> literals = LiteralsOfRun(text);
     if (!literals) return std::nullopt;
-    TTextValues values;
+    TComputedThrough computed;
     for (const QLatin1StringView unit : StoredNumberUnits)
-        for (const bool real : {false, true})
-            if (const std::optional<TComplexData> v = ComputedThroughLiterals(text, *literals, real, unit))
-                values.Exact.push_back(*v);
-    if (values.Exact.empty()) return std::nullopt;
+        for (const bool real : {false, true}) {
+            if (real && TextHoldsImaginaryNumber(text, unit)) continue;
+            std::optional<TRunComputedOnce> once = ComputedThroughLiterals(text, *literals, real, unit);
+            if (!once) return std::nullopt;
+            if (once->Table)
+                computed.Tables.push_back(std::move(*once->Table));
+            else
+                computed.Values.push_back(once->Value);
+        }
+    return computed;
+}
+
+// What a run through literals computes as a value, over every number mode and unit (see
+// ComputedThroughLiterals); nothing where it is not known from the text, or gives a table.
+std::optional<TTextValues> ValuesThroughLiterals(const QString &text)
+{
+    const std::optional<TComputedThrough> computed = ComputedThroughLiterals(text);
+    if (!computed || computed->Values.empty() || !computed->Tables.empty()) return std::nullopt;
+    TTextValues values;
+    values.Exact = computed->Values;
     return values;
 }
 
@@ -1237,6 +1294,66 @@ bool TableMatchesText(const TDynVarArray &table, const QString &text)
         if (within(sortedLeaves, wanted)) return true;
     }
     return !read;
+}
+
+// The tables a text the analysis computed a table from gives, over every number mode and unit
+// (see ValuesOfText): a literal, with its indices or not, a run of calls through literals, a
+// run of calls without one ("create_vect(3;2)"). Nothing where some setting it may have been
+// analysed in computes no table this reader can tell (a name of the user's, a random number, the
+// precision parameters, a failing run, a literal whose shape the table passes fill in).
+std::optional<std::vector<TDynVarArray>> TablesOfText(const QString &text)
+{
+    const std::optional<QString> run = FoldedRunText(text);
+    if (!run) return std::nullopt;
+    if (run->contains(QLatin1Char('['))) {
+        std::optional<TComputedThrough> computed = ComputedThroughLiterals(*run);
+        if (!computed || !computed->Values.empty() || computed->Tables.empty()) return std::nullopt;
+        return std::move(computed->Tables);
+    }
+    std::vector<TDynVarArray> tables;
+    for (const QLatin1StringView unit : StoredNumberUnits)
+        for (const bool real : {false, true}) {
+            if (real && TextHoldsImaginaryNumber(*run, unit)) continue;
+            TComputedAgain again = FoldAgainIn(*run, real, unit);
+            if (again.Kind != TRunKind::Alike || again.Approximate || !again.Table) return std::nullopt;
+            tables.push_back(std::move(*again.Table));
+        }
+    if (tables.empty()) return std::nullopt;
+    return tables;
+}
+
+// Whether two tables are alike: the same shape, and the value of each node alike as a folded
+// value is (FoldedAlike: an infinity the same one, a value that is no number none).
+bool TablesAlike(const TDynVarArray &stored, const TDynVarArray &again)
+{
+    std::vector<std::pair<const TDynVarArray *, const TDynVarArray *>> pairs = {{&stored, &again}};
+    while (!pairs.empty()) {
+        const auto [a, b] = pairs.back();
+        pairs.pop_back();
+        if (!a || !b || a->Count() != b->Count() || !ValuesAlike(a->Value, b->Value)) return false;
+        for (int k = 0; k < a->Count(); ++k) pairs.emplace_back(a->GetChild(k), b->GetChild(k));
+    }
+    return true;
+}
+
+// A table the analysis computed from a text holds what that text computes, as a folded value
+// does: a node changed in the file would answer another table under the same text. The text is
+// computed again under each number mode and unit (TablesOfText) and the table must be alike to
+// one of them, or to it sorted (the analysis sorts the table of a histogram). Where the text
+// tells no table, the numbers of a literal of numbers are still held (TableMatchesText).
+bool TableFitsText(const TDynVarArray &table, const QString &text)
+{
+    const std::optional<std::vector<TDynVarArray>> computed = TablesOfText(text);
+    if (!computed) return TableMatchesText(table, text);
+    for (const TDynVarArray &again : *computed) {
+        if (TablesAlike(table, again)) return true;
+        if (!again.IsSorted(true)) {
+            TDynVarArray sorted = again;
+            sorted.Sort(true);
+            if (TablesAlike(table, sorted)) return true;
+        }
+    }
+    return false;
 }
 
 // The kinds the analysis makes operands or markers of: they take no argument and reserve
@@ -1689,7 +1806,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             // left can hold bounds it.
             child->LoadFromFile(f, ok, nodes, TableNodesBytesHold(f));
             if (!ok) *child = TDynVarArray();
-            else Require(TableMatchesText(*child, text));
+            else Require(TableFitsText(*child, text));
             break;
         }
         case ot_CFcomposite: {
@@ -2610,7 +2727,7 @@ void CheckStoredValue(const CFcomposite &definition, const QString &text)
                 Require(ValueFitsText(*value, computed, ComplexZero));
         }
     } else if (const TDynVarArray *table = p.AsTable()) {
-        Require(TableMatchesText(*table, text));
+        Require(TableFitsText(*table, text));
     }
 }
 

@@ -59,6 +59,15 @@ const QStringList &NumberAlphabetPieces()
     return c.Pieces;
 }
 
+int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at)
+{
+    const QStringView rest = cleaned.mid(at);
+    for (qsizetype p = 0; p < pieces.size(); ++p)
+        if (rest.startsWith(pieces[p]))
+            return int(p);
+    return -1;
+}
+
 bool TLexedCharacters::allRecognised() const
 {
     for (const TLexCode &code : Codes)
@@ -99,6 +108,28 @@ const TNameCandidates &nameCandidates(const TOperatorTable &t)
 }
 
 } // namespace
+
+bool LexesAsOneNumber(QStringView text, const QStringList &pieces)
+{
+    if (text.isEmpty())
+        return false;
+    const TOperatorTable &t = operatorTable();
+    const auto &candidates = nameCandidates(t);
+    const QString cleaned = text.toString().toLower();
+    for (qsizetype k = 0; k < cleaned.size();) {
+        // A built-in row's name is read first where it starts ("ei" with the unit i).
+        if (const auto c = candidates.find(cleaned[k].unicode()); c != candidates.end())
+            for (const int row : c->second)
+                if (row < t.BuiltInRowCount && lexedName(t, row).size() == t.OpStringNames.at(row).size()
+                    && QStringView(cleaned).mid(k).startsWith(lexedName(t, row)))
+                    return false;
+        const int p = NumberPieceAt(pieces, cleaned, k);
+        if (p < 0)
+            return false;
+        k += pieces[p].size();
+    }
+    return true;
+}
 
 TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalArguments)
 {
@@ -206,15 +237,13 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
             }
         if (found)
             continue;
-        for (int p = 0; p < pieces.size(); ++p)
-            if (matchesAt(k, pieces[p])) {
-                mark(k, int(pieces[p].size()), TLexCode::lcNumber, p);
-                k += int(pieces[p].size());
-                found = true;
-                break;
-            }
-        if (!found)
+        // Nothing is marked after k yet: the first piece that starts there is the match.
+        if (const int p = NumberPieceAt(pieces, s, k); p >= 0) {
+            mark(k, int(pieces[p].size()), TLexCode::lcNumber, p);
+            k += int(pieces[p].size());
+        } else {
             ++k;
+        }
     }
     return out;
 }

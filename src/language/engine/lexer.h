@@ -20,6 +20,15 @@ const QStringList &NumberAlphabetPieces();
 // "|e+|e-|e|.|,|i|0|1|2|3|4|5|6|7|8|9|" with the current unit.
 QString BuildNumberAlphabet();
 QStringList SplitNumberAlphabet(const QString &text);
+// The index in `pieces` (NumberAlphabetPieces, tried in their order) of the number piece that
+// starts at `at` of a cleaned text, -1 where none does.
+int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at);
+// Whether the lexer reads the whole of `text` as the pieces of one number, `pieces` being
+// NumberAlphabetPieces with the unit it is read with: each character, in lower case as the
+// clean-up leaves it, belongs to a piece, and no built-in row's name starts among them ("ei" is
+// read as the row's name with the unit i). The user's names are not looked at: a number saved
+// reads alike whatever the user defined since.
+bool LexesAsOneNumber(QStringView text, const QStringList &pieces);
 
 inline constexpr int FormalVariableCount = 7; // x y z n t u v
 

@@ -165,5 +165,43 @@ TEST_F(NameCheckTest, NumberAlphabetFollowsTheImaginaryUnit)
     EXPECT_EQ(NumberAlphabetPieces().at(5), QStringLiteral("i"));
 }
 
+// A text is read as one number when the whole lexer reads it as one run of number pieces: with
+// each unit, the names of the built-in constants that end in digits are no numbers (the lexer
+// reads them as names), nor is any built-in row's name ("ei" is made of the pieces e and i).
+TEST_F(NameCheckTest, OneNumberIsWhatTheLexerReadsAsOneRunOfNumberPieces)
+{
+    const struct {
+        const char *Text;
+        bool Number;
+    } cases[] = {{"8.8541878176204E-12", true}, {"2@", true}, {"@", true}, {"@3", true}, {"1e+5", true},
+                 {"0.5", true}, {"epsilon0", false}, {"mu0", false}, {"a0", false}, {"2pi", false},
+                 {"3-4@", false}, {"x2", false}, {"", false}}; // @: the unit
+    const TOperatorTable &t = operatorTable();
+    for (const char *unit : {"i", "j"}) {
+        evalState().ComplexNumberString = QString::fromLatin1(unit);
+        const QStringList &pieces = NumberAlphabetPieces();
+        const auto oneRun = [](const QString &text) {
+            const TLexedCharacters lexed = LexCharacters(text, 0, false);
+            bool number = !lexed.Codes.empty();
+            for (size_t k = 0; k < lexed.Codes.size(); ++k)
+                number = number && lexed.Codes[k].Kind == TLexCode::lcNumber;
+            return number;
+        };
+        for (const auto &c : cases) {
+            const QString text = QString::fromLatin1(c.Text).replace(QLatin1Char('@'), QLatin1String(unit));
+            EXPECT_EQ(oneRun(text), c.Number) << text.toStdString();
+            EXPECT_EQ(LexesAsOneNumber(text, pieces), c.Number) << text.toStdString();
+        }
+        for (int row = 0; row < t.BuiltInRowCount && row < t.rowCount(); ++row) {
+            const QString &name = t.OpStringNames[row];
+            EXPECT_FALSE(oneRun(name)) << name.toStdString();
+            EXPECT_FALSE(LexesAsOneNumber(name, pieces)) << name.toStdString();
+            // Before a number as much as alone.
+            EXPECT_FALSE(LexesAsOneNumber(name + QStringLiteral("2"), pieces)) << name.toStdString();
+        }
+    }
+    evalState().reset();
+}
+
 } // namespace
 } // namespace jorvane

@@ -1,0 +1,258 @@
+// Values the analysis stored from texts, damaged one at a time in operator files and in the
+// calculator's share of documents saved in either number mode with either imaginary unit, and
+// read in either mode: a stored constant whose text names a built-in constant, alone or in
+// brackets (every row, those whose names end in a digit among them), and every element of the
+// tables the analysis computed from texts (literals whose elements it computed, an infinity
+// among them, a call that gives a table, a histogram's sorted table, a stored table). Each
+// damage is refused; undamaged, the work opens in every setting and saves to its bytes again.
+#include "operatorfilefixture.h"
+#include "emptywork.h"
+
+#include "../support/storeddefinitionbytes.h"
+#include "common/files/binaryfields.h"
+#include "documents/calculatorstate.h"
+#include "documents/headlesscalculatorstate.h"
+
+#include <QScopeGuard>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace jorvane;
+
+namespace {
+
+const QString DocumentVersion = QStringLiteral("documentJorvane2.1.1");
+
+// A table the analysis computes from a text: its definition, its token's text as the file
+// keeps it ("0" for a stored table, whose text is its definition's), its first leaf and its
+// number of leaves.
+struct ComputedTableForm {
+    const char *Definition, *Text;
+    double FirstLeaf;
+    int Leaves;
+};
+
+const ComputedTableForm TableForms[] = {
+    {"g7(x)=polyval(table[1;sqrt(2);3];x)", "(table[1;sqrt(2);3];", 1, 3},
+    {"ga(x)=polyval(create_vect(3;2);x)", "(create_vect(3;2);", 2, 3},
+    {"gb(x)=x+som_vect(table[1;2;cosh(800)])", "table[1;2;cosh(800)])", 1, 3},
+    {"gc(x)=x+moy_vect(table[1;-cosh(800);cosh(800)])", "table[1;-cosh(800);cosh(800)])", 1, 3},
+    // Sorted by the analysis: the row [-2;5] first.
+    {"gd(x)=point_hist(table[[3;1];[1;2];[-2;5]];x)", "(table[[3;1];[1;2];[-2;5]];", -2, 6},
+    {"sq=table[1.25;sqrt(3)]", "0", 1.25, 2},
+};
+
+// The offsets of the values of the leaves of the table whose nodes start at At: in pre-order, a
+// child count and a complex value each.
+std::vector<qsizetype> LeafValues(const QByteArray &b, qsizetype at)
+{
+    std::vector<qsizetype> leaves;
+    for (qint64 pending = 1; pending > 0 && at + 20 <= b.size(); at += 20) {
+        const std::int32_t count = I32At(b, at);
+        if (count == 0) leaves.push_back(at + 4);
+        pending += std::max(0, count) - 1;
+    }
+    return leaves;
+}
+
+double DoubleAt(const QByteArray &b, qsizetype at)
+{
+    double v = 0;
+    std::memcpy(&v, b.constData() + at, 8);
+    return v;
+}
+
+QByteArray WithDouble(QByteArray b, qsizetype at, double v)
+{
+    std::memcpy(b.data() + at, &v, 8);
+    return b;
+}
+
+// The places of the values a damage must not go through: the two stored constants of each
+// built-in row's name (their 16 bytes the row's value and a zero imaginary part), and the leaves
+// of each table form.
+std::vector<qsizetype> HeldValues(const QByteArray &b, const std::vector<double> &rows)
+{
+    std::vector<qsizetype> places;
+    for (const double v : rows) {
+        QByteArray pattern(16, '\0');
+        std::memcpy(pattern.data(), &v, 8);
+        int found = 0;
+        for (qsizetype at = b.indexOf(pattern); at >= 0; at = b.indexOf(pattern, at + 1), ++found)
+            places.push_back(at);
+        EXPECT_EQ(found, 2) << v;
+    }
+    for (const ComputedTableForm &form : TableForms) {
+        const QByteArray marker = QByteArray(1, '\0') + form.Text + QByteArray(1, '\0');
+        int found = 0;
+        for (qsizetype at = b.indexOf(marker); at >= 0; at = b.indexOf(marker, at + 1)) {
+            const std::vector<qsizetype> leaves = LeafValues(b, at + marker.size());
+            // A stored constant's "0" is followed by its value, not by a table of the form.
+            if (leaves.size() != size_t(form.Leaves) || DoubleAt(b, leaves.front()) != form.FirstLeaf) continue;
+            ++found;
+            places.insert(places.end(), leaves.begin(), leaves.end());
+        }
+        EXPECT_EQ(found, 1) << form.Definition;
+    }
+    return places;
+}
+
+class StoredValueDamagesTest : public OperatorFileBytesTest {
+protected:
+    void SetUp() override
+    {
+        OperatorFileBytesTest::SetUp();
+        host = std::make_unique<THeadlessCalculatorState>(*calc);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        OperatorFileBytesTest::TearDown();
+    }
+    static bool loadOperators(const QByteArray &bytes)
+    {
+        EXPECT_TRUE(ViderToutesLesFonctions(true));
+        return load(bytes);
+    }
+    static QByteArray writtenState()
+    {
+        QByteArray bytes;
+        BinaryWriter w(&bytes);
+        WriteCalculatorState(w);
+        return bytes;
+    }
+    // The calculator's share read; applied to the work, emptied first, when Apply.
+    bool readState(const QByteArray &bytes, bool apply)
+    {
+        TCalculatorState state;
+        try {
+            BinaryReader r(bytes);
+            ReadCalculatorState(r, DocumentVersion, state);
+            if (!r.atEnd()) return false;
+        } catch (const BinaryFieldError &) {
+            return false;
+        }
+        if (apply) {
+            EmptyCalculatorWork(*calc, *host);
+            ApplyCalculatorState(state);
+        }
+        return true;
+    }
+
+    std::unique_ptr<THeadlessCalculatorState> host;
+};
+
+TEST_F(StoredValueDamagesTest, EveryConstantRowsStoredValueAndEveryComputedTableElementDamagedIsRefused)
+{
+    const auto restore = qScopeGuard([] { evalState().reset(); });
+    const TOperatorTable &t = operatorTable();
+    QStringList names;
+    std::vector<double> rows;
+    for (int row = t.BuiltInOperatorCount; row < t.BuiltInRowCount; ++row) {
+        names << t.OpStringNames[row];
+        rows.push_back(t.ConstantValues[size_t(row - t.BuiltInOperatorCount)].Real);
+    }
+    ASSERT_EQ(names.size(), 23);
+    for (const char *digits : {"epsilon0", "mu0", "a0"}) EXPECT_TRUE(names.contains(QLatin1String(digits)));
+    const double inf = std::numeric_limits<double>::infinity();
+    int refused = 0;
+    for (const bool savedReal : {false, true}) {
+        for (const char *unit : {"i", "j"}) {
+            const std::string setting = std::string(savedReal ? "real" : "complex") + " unit " + unit;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            evalState().BNumberModeReal = savedReal;
+            evalState().ComplexNumberString = QString::fromLatin1(unit);
+            for (qsizetype k = 0; k < names.size(); ++k) {
+                ASSERT_TRUE(define(QStringLiteral("cv%1=%2").arg(k).arg(names[k]))) << names[k].toStdString();
+                ASSERT_TRUE(define(QStringLiteral("cw%1=(%2)").arg(k).arg(names[k]))) << names[k].toStdString();
+            }
+            for (const ComputedTableForm &form : TableForms)
+                ASSERT_TRUE(define(QString::fromLatin1(form.Definition))) << form.Definition;
+            const QByteArray files[] = {saved(), writtenState()};
+            for (const bool document : {false, true}) {
+                const QByteArray &good = files[document];
+                const std::string what = setting + (document ? " document" : " operator file");
+                const auto opens = [&](const QByteArray &b, bool apply) {
+                    return document ? readState(b, apply) : loadOperators(b);
+                };
+                for (const bool readReal : {false, true}) {
+                    evalState().BNumberModeReal = readReal;
+                    ASSERT_TRUE(opens(good, true)) << what << " read in real mode " << readReal;
+                    EXPECT_EQ(document ? writtenState() : saved(), good) << what << " read in real mode " << readReal;
+                    // 1 + sqrt(2)/2 + 3/4; 2 + 2/2 + 2/4; 1 + 2 + inf; the mean of 1, -inf, inf.
+                    EXPECT_NEAR(enter(QStringLiteral("g7(0.5)")).toDouble(), 2.45710678118654752, 1e-13) << what;
+                    EXPECT_EQ(enter(QStringLiteral("ga(0.5)")), QStringLiteral("3.5")) << what;
+                    EXPECT_EQ(enter(QStringLiteral("gb(0.5)")), QStringLiteral("INF")) << what;
+                    EXPECT_EQ(enter(QStringLiteral("gc(0.5)")), QStringLiteral("NAN")) << what;
+                }
+                for (const qsizetype at : HeldValues(good, rows)) {
+                    const double v = DoubleAt(good, at);
+                    for (const double d : {std::nan(""), inf, std::isfinite(v) ? 0.0 : -v, v + 1 != v ? v + 1 : v * 2}) {
+                        if (d == v || (std::isnan(d) && std::isnan(v))) continue;
+                        const QByteArray damaged = WithDouble(good, at, d);
+                        for (const bool readReal : {false, true}) {
+                            evalState().BNumberModeReal = readReal;
+                            EXPECT_FALSE(opens(damaged, false)) << what << ": the value " << v << " at " << at
+                                                                << " made " << d << ", read in real mode " << readReal;
+                            ++refused;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // (46 constants + 20 leaves) x 4 damages, one leaf infinite in gb and two in gc;
+    // 2 read modes, 2 files, 4 settings.
+    EXPECT_GE(refused, (46 + 20) * 3 * 2 * 2 * 4);
+}
+
+// A value computed through a literal whose element fails in real mode (sqrt(-4)): the table
+// passes keep the value its computation leaves, and the file the program saved in real mode
+// opens again in every setting, as the one saved in complex mode does; its value damaged is
+// refused.
+TEST_F(StoredValueDamagesTest, AValueThroughALiteralWithAnElementFailingInRealModeOpensAgain)
+{
+    const auto restore = qScopeGuard([] { evalState().reset(); });
+    for (const bool savedReal : {false, true}) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        evalState().BNumberModeReal = savedReal;
+        ASSERT_TRUE(define(QStringLiteral("ge(x)=x+som_vect(table[1;sqrt(-4)])")));
+        ASSERT_TRUE(define(QStringLiteral("gf(x)=polyval(table[1;sqrt(-4)];x)")));
+        // 0.5 + 1 + 2i; in real mode the failing element is 0: 0.5 + 1.
+        const QString sum = savedReal ? QStringLiteral("1.5") : QStringLiteral("1.5+2i");
+        ASSERT_EQ(enter(QStringLiteral("ge(0.5)")), sum);
+        const QByteArray good = saved();
+        for (const bool readReal : {false, true}) {
+            for (const char *unit : {"i", "j"}) {
+                evalState().BNumberModeReal = readReal;
+                evalState().ComplexNumberString = QString::fromLatin1(unit);
+                ASSERT_TRUE(loadOperators(good)) << "saved in real mode " << savedReal << ", read in real mode "
+                                                 << readReal << " with " << unit;
+                EXPECT_EQ(saved(), good);
+            }
+        }
+        evalState().ComplexNumberString = QStringLiteral("i");
+        // The folded sum (text "som_vect(table[1;sqrt(-4)])") and the element of gf's table.
+        const QByteArray marker = QByteArrayLiteral("\0som_vect(table[1;sqrt(-4)])\0");
+        const qsizetype at = good.indexOf(QByteArray(marker.constData(), marker.size()));
+        ASSERT_GE(at, 0);
+        const qsizetype value = at + marker.size();
+        EXPECT_EQ(DoubleAt(good, value), 1.0);
+        const QByteArray tableMarker = QByteArrayLiteral("\0(table[1;sqrt(-4)];\0");
+        const qsizetype table = good.indexOf(QByteArray(tableMarker.constData(), tableMarker.size()));
+        ASSERT_GE(table, 0);
+        const std::vector<qsizetype> leaves = LeafValues(good, table + tableMarker.size());
+        ASSERT_EQ(leaves.size(), 2u);
+        for (const qsizetype place : {value, leaves[1]})
+            for (const bool readReal : {false, true}) {
+                evalState().BNumberModeReal = readReal;
+                EXPECT_FALSE(loadOperators(WithDouble(good, place, 5.0))) << savedReal << readReal;
+            }
+    }
+}
+
+} // namespace
