@@ -6,6 +6,7 @@
 #include "values/complexfunctions.h"
 
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
 
@@ -84,6 +85,16 @@ bool ComplexWholePower(const TComplexData &a, int n, TComplexData &power)
             return false;
         product = ComplexDivide(ComplexOne, product);
     }
+    // A base with an infinite part: the products are the limit of the power, with the parts
+    // that the operand's form makes exactly 0 (ComplexMultiply), wherever they give a number in
+    // each part; a square is the product whatever it gives, as a*a is.
+    if (std::isinf(a.Real) || std::isinf(a.Imaginary)) {
+        if (n == 2 || n == -2 || !(std::isnan(product.Real) || std::isnan(product.Imaginary))) {
+            power = product;
+            return true;
+        }
+        return false;
+    }
     const double m = std::hypot(product.Real, product.Imaginary);
     if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
         return false;
@@ -121,6 +132,14 @@ TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
         if ((std::isinf(a.Real) || std::isinf(n)) && !std::isnan(a.Real) && !std::isnan(n)
             && SkipLogarithm())
             return PowerAtInfinity(a.Real, n);
+    }
+    if (a.Imaginary != 0.0 && b.Imaginary == 0.0 && b.Real == 0.5
+        && (std::isinf(a.Real) || std::isinf(a.Imaginary)) && SkipLogarithm()) {
+        // The principal square root of a complex infinity: its limits, not exp(ln(A)/2) of an
+        // infinite modulus and an angle of the parts' ratio (sqrt(-INF + i) is 0 + INFi, INF + i
+        // gives INF + 0i, an infinite imaginary part INF with its sign).
+        const std::complex<double> r = std::sqrt(std::complex<double>(a.Real, a.Imaginary));
+        return {r.real(), r.imag()};
     }
     if (a.Imaginary != 0.0 && b.Imaginary == 0.0 && IsWhole(b.Real)
         && std::fabs(b.Real) <= MaxMultipliedExponent) {
