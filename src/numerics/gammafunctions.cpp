@@ -66,7 +66,8 @@ constexpr double kBetaLogLevel = 1e-10;
 constexpr double kBetaUnderflow = -746.0;
 
 // Where the far argument y of a beta starts: from there on Γ(y)/Γ(y + b) is taken from its
-// asymptotic expansion, for a b small against it ((|b| + 1)² at most |y|/100).
+// asymptotic expansion, for a b small against it (|b| + 1 at most |y|/100: the terms, of the
+// order of b·(b/y)^k, then fall a hundredfold each).
 constexpr double kFarBeta = 1e4;
 
 // B_m(x) − B_m(v) for m = 2 ... 13, the Bernoulli polynomials B_m(x) = Σⱼ C(m, j)·Bⱼ·x^(m−j).
@@ -113,9 +114,11 @@ Cx gammaRatioFar(const Cx &y, const Cx &alpha, const Cx &beta)
 bool farBeta(const Cx &z, const Cx &w, double low, Cx &b)
 {
     const double far = std::abs(z), near = std::abs(w) + 1.0;
-    if (!(far >= kFarBeta && near * near <= far / 100.0))
+    if (!(far >= kFarBeta && near <= far / 100.0))
         return false;
-    const Cx gw = gammaOf(w, 0.0);
+    // Γ of a real w from the C library, within a few ulps: Lanczos' approximation is within
+    // 2e-10 only, and w is small here, so no reflection is needed to keep the digits.
+    const Cx gw = w.imag() == 0.0 ? Cx(std::tgamma(w.real())) : gammaOf(w, 0.0);
     Cx ratio;
     if (z.real() > 0.0) {
         ratio = gammaRatioFar(z, 0.0, w);
