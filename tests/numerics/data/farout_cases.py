@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """References for beta and polygamma far from the origin.
 
-Writes farout_cases.txt beside this script, read by gammafunctions_test.cpp with the reader of
+Writes farout_cases.txt beside this script (through gammapoles_cases.py, whose helpers it shares),
+read by gammafunctions_test.cpp with the reader of
 gammapoles_cases.txt, and with --analyse prints the lines of tests/language/data/analysis_cases.txt
 (each value as int(1e12*abs(value/reference-1)), 0 when within 1e-12). Every argument is a double
 (written so that it reads back the same); the value is mpmath's at 50 digits of that double,
@@ -21,11 +22,12 @@ to 34) far to the left, where mpmath's own series would take too long: there by 
 reflection psi_n(x) = (-1)^n psi_n(1 - x) - pi d^n/dx^n cot(pi x), the derivative of cot by
 mpmath.diff at 250 digits; and of a large positive x by mpmath.polygamma itself.
 """
-import os
 import sys
 from decimal import Decimal
 
 import mpmath
+
+from gammapoles_cases import num, ratio_line, write_cases
 
 mpmath.mp.dps = 50
 
@@ -55,11 +57,6 @@ def value(s):
     for part in s.replace("e+", "E").replace("+", " +").replace("-", " -").split():
         total += Decimal(part.replace("E", "e+"))
     return float(total)
-
-
-def num(v):
-    """The shortest text that reads back as the double (an exponent without a plus sign)."""
-    return repr(float(v)).replace("e+", "e")
 
 
 def expected(v, tol):
@@ -129,12 +126,6 @@ def polygamma_lines():
         yield ["polygamma", str(n), num(x), *expected(polygamma_ref(n, x), NEAR)]
 
 
-def ratio_line(call, ref):
-    if ref.startswith("-"):
-        ref = f"({ref})"
-    return f"int(1e12*abs({call}/{ref}-1))"
-
-
 def arg(v):
     t = num(v)
     return f"({t})" if t.startswith("-") else t
@@ -164,12 +155,7 @@ def main():
     if "--analyse" in sys.argv:
         print("\n".join(analyse()))
         return
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "farout_cases.txt")
-    lines = [*beta_lines(), *polygamma_lines()]
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        for line in lines:
-            f.write("\t".join(line) + "\n")
-    print(f"{len(lines)} lines written to {path}", file=sys.stderr)
+    write_cases("farout_cases.txt", [*beta_lines(), *polygamma_lines()])
 
 
 if __name__ == "__main__":
