@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -383,7 +384,10 @@ bool ReadPart(const QString &text, double &value, bool &anyZeroSign)
 // (data/infinitepowers_cases.py): the square is the product by itself, a*a, whose parts the
 // operand's form gives ((X + i)^2 = INF + INFi, where exp(2·ln) gave INF; (Xi)^2 = -INF, not
 // -INF + INFi; (-3 - Xi)^2 = -INF + INFi, not -INF - INFi); the root is the principal root's
-// limit (sqrt(-X + i) = 0 + INFi, not INF + INFi; sqrt(X - i) = INF - 0i), by sqrt and by ^0.5.
+// limit (sqrt(-X + i) = 0 + INFi, not INF + INFi; sqrt(X - i) = INF - 0i), by sqrt and by ^0.5;
+// a whole power of a base with one infinite part and the other finite is the limit of the two
+// leading terms of its expansion ((X + i)^3 = INF + INFi, where the products gave INF), a
+// negative one a signed 0.
 TEST_F(ElementaryTest, SquaresAndSquareRootsOfComplexInfinities)
 {
     setRealMode(false);
@@ -392,16 +396,21 @@ TEST_F(ElementaryTest, SquaresAndSquareRootsOfComplexInfinities)
     };
     int checked = 0;
     for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/infinitepowers_cases.txt"))) {
+        const bool power = fields[0] == QLatin1String("power");
+        const qsizetype first = power ? 2 : 1;
         double p[4];
         bool anyZero[4];
-        bool ok = fields.size() == 5;
+        bool ok = fields.size() == first + 4;
         for (int k = 0; ok && k < 4; ++k)
-            ok = ReadPart(fields[k + 1], p[k], anyZero[k]);
+            ok = ReadPart(fields[first + k], p[k], anyZero[k]);
+        const double n = power ? fields[1].toDouble(&ok) : 2.0;
         ASSERT_TRUE(ok) << "line " << number;
         const TComplexData z{p[0], p[1]};
         clearTexts();
-        std::vector<std::pair<const char *, TComplexData>> got;
-        if (fields[0] == QLatin1String("square"))
+        std::vector<std::pair<std::string, TComplexData>> got;
+        if (power)
+            got = {{"^" + fields[1].toStdString(), Call(ohPower, z, {n, 0})}};
+        else if (fields[0] == QLatin1String("square"))
             got = {{"^2", Call(ohPower, z, {2, 0})}, {"*", Call(ohTimes, z, z)}};
         else
             got = {{"sqrt", Call(ohSqrt, z)}, {"^0.5", Call(ohPower, z, {0.5, 0})}};
@@ -412,7 +421,7 @@ TEST_F(ElementaryTest, SquaresAndSquareRootsOfComplexInfinities)
         EXPECT_TRUE(noText()) << "line " << number;
         ++checked;
     }
-    EXPECT_EQ(checked, 36);
+    EXPECT_EQ(checked, 148);
 }
 
 } // namespace

@@ -10,8 +10,9 @@ that is exactly 0 (either sign passes), else the double nearest it.
 Lines (tab-separated):
   square  re  im   expected-re  expected-im
   sqrt    re  im   expected-re  expected-im
-A square whose both parts are infinite has no limit (X^2 - X^2) and is left out; its square root
-has one.
+  power   n  re  im   expected-re  expected-im
+A square whose both parts are infinite has no limit (X^2 - X^2) and is left out, and so are the
+other powers of such a base; its square root has one.
 """
 import os
 
@@ -24,6 +25,7 @@ BIG = mpmath.mpf("1.7976931348623157e308")
 SMALL = mpmath.mpf("1e-300")
 REAL = ["inf", "-inf", "3", "-3", "0", "0.5"]
 IMAG = ["inf", "-inf", "1", "-1", "720", "0"]
+POWERS = [3, 4, 5, 7, -1, -2, -3]
 
 
 def stand_in(text):
@@ -40,6 +42,15 @@ def part(v):
     return repr(float(v))
 
 
+def whole_power(z, n):
+    """z^n by repeated products, each part of each product to 50 digits of its own size: z**n
+    takes exp(n log z), whose angle rounds away the finite part's share (3/X beside pi/2)."""
+    p = mpmath.mpc(1)
+    for _ in range(abs(n)):
+        p *= z
+    return 1 / p if n < 0 else p
+
+
 def lines():
     for re in REAL:
         for im in IMAG:
@@ -51,6 +62,13 @@ def lines():
                 yield ["square", re, im, part(s.real), part(s.imag)]
             r = mpmath.sqrt(z)
             yield ["sqrt", re, im, part(r.real), part(r.imag)]
+            if "inf" not in re or "inf" not in im:
+                for n in POWERS:
+                    p = whole_power(z, n)
+                    # A negative power is a finite value over an infinite one: its parts tend
+                    # to 0, signed as the division's formula signs them (either sign passes).
+                    zero = (lambda v: "0" if abs(v) < SMALL else part(v)) if n < 0 else part
+                    yield ["power", str(n), re, im, zero(p.real), zero(p.imag)]
 
 
 def main():
