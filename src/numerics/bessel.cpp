@@ -596,7 +596,8 @@ double Polygamma(int64_t n, double x)
     }
     if (x >= e) {
         if (n > kMaxReflectedOrder) {
-            // The expansion needs x^n below 1.7e38 with x at least 13.06: no x has it.
+            // Refused as it always was: no x above the threshold kept x^n below 1.7e38, and the
+            // reflection's derivatives of cot stop at this order.
             fail(QStringLiteral("singularité"));
             return 1e-306;
         }
