@@ -513,8 +513,9 @@ namespace {
 // Terms the recurrence may add before giving up: further out the loop would freeze the program.
 constexpr double kMaxPolygammaShift = 1e6;
 constexpr double kPolygammaSingular = 1.7014117331926443e38;
-// From this order on every argument overflows the power limit of the asymptotic branch (1.7e38
-// under x^n with x at least 13.06), and the derivatives of cot below would overflow as well.
+// Beyond this order the asymptotic branch is refused: it was written for x^n below 1.7e38,
+// which no x above its threshold (at least 13.06) keeps from order 35 on; the derivatives of
+// cot below would overflow as well.
 constexpr int64_t kMaxReflectedOrder = 34;
 
 // dⁿ/duⁿ cot u as a polynomial in c = cot u: P₀ = c, Pₖ₊₁ = −(1 + c²)·Pₖ′. Its coefficients
@@ -537,20 +538,53 @@ double cotDerivative(int64_t n, double c)
     return p;
 }
 
-} // namespace
-
-double Polygamma(int64_t n, double x)
+// ψ⁽ⁿ⁾(x) by its asymptotic expansion, for x at least the threshold of Polygamma and n at
+// most kMaxReflectedOrder: (−1)ⁿ⁺¹·(n − 1)!/xⁿ·[1 + n/(2x) + Σₖ B₂ₖ·C(2k + n − 1, n − 1)/x²ᵏ],
+// the sum by Horner's scheme in 1/x² from k = 10 down. (n − 1)!/xⁿ is a product of the factors
+// j/x, which leaves the range of doubles only where the value itself does: a power xⁿ formed
+// first overflowed from x = 1.7e38^(1/n) on (5.5e12 for n = 3), where the value is finite.
+double polygammaAsymptotic(int64_t n, double x)
 {
     static constexpr double bern[10] = {1.0 / 6.0,          -1.0 / 30.0,      1.0 / 42.0,
                                         -1.0 / 30.0,        5.0 / 66.0,       -691.0 / 2730.0,
                                         7.0 / 6.0,          -3617.0 / 510.0,  43867.0 / 798.0,
                                         -174611.0 / 330.0};
+    const double u = 1.0 / (x * x);
+    if (n == 0) {
+        double s = 0.0;
+        for (int k = 10; k >= 1; --k)
+            s = u * (bern[k - 1] / (2.0 * k) + s);
+        return std::log(x) - 1.0 / (2.0 * x) - s;
+    }
+    double lead = 1.0 / x;
+    for (int64_t j = 1; j < n; ++j)
+        lead *= static_cast<double>(j) / x;
+    const double previous = factorialDouble(n - 1);
+    double s = 0.0;
+    for (int k = 10; k >= 1; --k) {
+        double ratio = 1.0; // (2k+n-1)!/(2k)!
+        for (int64_t j = 2 * k + 1; j <= 2 * k + n - 1; ++j)
+            ratio *= static_cast<double>(j);
+        s = u * (bern[k - 1] * (ratio / previous) + s);
+    }
+    const double sign = n % 2 == 1 ? 1.0 : -1.0; // (-1)^(n+1)
+    return sign * lead * (1.0 + static_cast<double>(n) / (2.0 * x) + s);
+}
+
+} // namespace
+
+double Polygamma(int64_t n, double x)
+{
     if (n < 0 || x == 0.0) {
         fail(QStringLiteral("argument(s) non valide(s)"));
         return 1e-306;
     }
     if (std::isnan(x))
         return x;
+    if (!std::isfinite(x)) {
+        fail(QStringLiteral("argument trop grand"));
+        return 1e-306;
+    }
     const double sign = n % 2 == 1 ? 1.0 : -1.0; // (-1)^(n+1)
     double e = 13.06;
     if (n > 3) {
@@ -561,43 +595,17 @@ double Polygamma(int64_t n, double x)
         e = std::max(13.06, 6.812921 * std::pow(f * 174611.0 / 55.0, 1.0 / 18.0));
     }
     if (x >= e) {
-        if (x > 1.3043817436596711e19) {
-            fail(QStringLiteral("argument trop grand"));
-            return 1e-306;
-        }
-        const double u = 1.0 / (x * x);
-        if (n == 0) {
-            double s = 0.0;
-            for (int k = 10; k >= 1; --k)
-                s = u * (bern[k - 1] / (2.0 * k) + s);
-            return std::log(x) - 1.0 / (2.0 * x) - s;
-        }
-        const double nd = static_cast<double>(n);
-        if (x > std::pow(kPolygammaSingular, 1.0 / nd)) {
+        if (n > kMaxReflectedOrder) {
+            // Refused as it always was: no x above the threshold kept x^n below 1.7e38, and the
+            // reflection's derivatives of cot stop at this order.
             fail(QStringLiteral("singularité"));
             return 1e-306;
         }
-        // Here x^n stays below 1.7e38 with x >= 13, so n is at most 34.
-        double xn = 1.0;
-        for (int64_t i = 0; i < n; ++i)
-            xn *= x;
-        const double nfact = factorialDouble(n);
-        double s = 0.0;
-        for (int k = 10; k >= 1; --k) {
-            double ratio = 1.0; // (2k+n-1)!/(2k)!
-            for (int64_t j = 2 * k + 1; j <= 2 * k + n - 1; ++j)
-                ratio *= static_cast<double>(j);
-            s = u * (bern[k - 1] * ratio + s);
-        }
-        return sign * ((nfact / nd) / xn + nfact / (2.0 * xn * x) + s / xn);
+        return polygammaAsymptotic(n, x);
     }
     if (x < 0.0) {
         // The poles are the whole numbers themselves, not the whole values of x + N + 1 after
         // its rounding (x one ulp beside -8 was refused so).
-        if (!std::isfinite(x)) {
-            fail(QStringLiteral("argument trop grand"));
-            return 1e-306;
-        }
         if (x == std::floor(x)) {
             fail(QStringLiteral("singularité"));
             return kPolygammaSingular;
@@ -606,9 +614,10 @@ double Polygamma(int64_t n, double x)
         // to the nearest whole number. The upward recurrence from x added some |x| terms of
         // alternating signs (1e-3 lost at -999.5) and took the digits of x + n that π·x or
         // x + N + 1 round away beside a pole.
+        // 1 - x is large where x is: the asymptotic branch answers it whatever its size.
         const double right = Polygamma(n, 1.0 - x);
         if (n > kMaxReflectedOrder)
-            return right; // refused by the power limit of the asymptotic branch
+            return right; // refused by the asymptotic branch
         const NearestWhole r = nearestWhole(x);
         const double cot = cosPiNear(r.t) / sinPiNear(r.t);
         const double term = std::pow(kPi, static_cast<double>(n) + 1.0) * cotDerivative(n, cot);

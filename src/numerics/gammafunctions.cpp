@@ -60,6 +60,78 @@ bool normalGamma(const Cx &g)
     return std::isfinite(m) && m >= std::numeric_limits<double>::min();
 }
 
+// What the beta's logarithms may lose: the level of Lanczos' approximation far to the left.
+constexpr double kBetaLogLevel = 1e-10;
+// Below this logarithm a value is 0 in doubles (exp(-746) is below the least subnormal).
+constexpr double kBetaUnderflow = -746.0;
+
+// Where the far argument y of a beta starts: from there on Γ(y)/Γ(y + b) is taken from its
+// asymptotic expansion, for a b small against it (|b| + 1 at most |y|/100: the terms, of the
+// order of b·(b/y)^k, then fall a hundredfold each).
+constexpr double kFarBeta = 1e4;
+
+// B_m(x) − B_m(v) for m = 2 ... 13, the Bernoulli polynomials B_m(x) = Σⱼ C(m, j)·Bⱼ·x^(m−j).
+void bernoulliDifferences(const Cx &x, const Cx &v, Cx (&d)[14])
+{
+    static constexpr double bern[14] = {1.0,         -0.5, 1.0 / 6.0, 0.0, -1.0 / 30.0, 0.0, 1.0 / 42.0, 0.0,
+                                        -1.0 / 30.0, 0.0,  5.0 / 66.0, 0.0, -691.0 / 2730.0, 0.0};
+    for (int m = 2; m <= 13; ++m) {
+        Cx px = 0.0, pv = 0.0;
+        double binom = 1.0; // C(m, j)
+        for (int j = 0; j <= m; ++j) {
+            px = px * x + binom * bern[j];
+            pv = pv * v + binom * bern[j];
+            binom = binom * (m - j) / (j + 1);
+        }
+        d[m] = px - pv;
+    }
+}
+
+// Γ(y + α)/Γ(y + β) for a large y on the right of the imaginary axis, α and β small against
+// it: y^(α − β)·exp(Σₖ (−1)^(k+1)·(B_{k+1}(α) − B_{k+1}(β))/(k(k + 1)·yᵏ)), k = 1 ... 12. The
+// difference of ln Γ(y + α) and ln Γ(y + β), numbers as large as y·ln y, would lose their
+// rounding error in the quotient (all of it beyond 1e15); the power keeps the digits, and the
+// sum is small.
+Cx gammaRatioFar(const Cx &y, const Cx &alpha, const Cx &beta)
+{
+    Cx d[14];
+    bernoulliDifferences(alpha, beta, d);
+    const Cx u = 1.0 / y;
+    Cx s = 0.0;
+    for (int k = 12; k >= 1; --k)
+        s = u * (((k % 2 == 1) ? 1.0 : -1.0) * d[k + 1] / double(k * (k + 1)) + s);
+    const Cx e = alpha - beta;
+    // A real y to a real power: pow of doubles, within an ulp, where exp(e·ln y) would lose
+    // |e·ln y| ulps.
+    const Cx power = y.imag() == 0.0 && e.imag() == 0.0 ? Cx(std::pow(y.real(), e.real())) : std::pow(y, e);
+    return power * std::exp(s);
+}
+
+// B(z, w) for |z| far beyond |w| (see kFarBeta): Γ(w)·Γ(z)/Γ(z + w), the ratio of the gammas by
+// gammaRatioFar, at 1 − z by the reflection on the left: Γ(z)/Γ(z + w) = Γ(1 − z − w)/Γ(1 − z)·
+// sin(π(z + w))/sin(πz), the sines of the exact distances to the nearest whole numbers (LOW is
+// what the rounding of Re(z + w) lost). False where it does not apply or gives no number.
+bool farBeta(const Cx &z, const Cx &w, double low, Cx &b)
+{
+    const double far = std::abs(z), near = std::abs(w) + 1.0;
+    if (!(far >= kFarBeta && near <= far / 100.0))
+        return false;
+    // Γ of a real w from the C library, within a few ulps: Lanczos' approximation is within
+    // 2e-10 only, and w is small here, so no reflection is needed to keep the digits.
+    const Cx gw = w.imag() == 0.0 ? Cx(std::tgamma(w.real())) : gammaOf(w, 0.0);
+    Cx ratio;
+    if (z.real() > 0.0) {
+        ratio = gammaRatioFar(z, 0.0, w);
+    } else {
+        const Cx s = sinPiOf(z, 0.0);
+        if (s == 0.0)
+            return false;
+        ratio = gammaRatioFar(1.0 - z, -w, 0.0) * (sinPiOf(z + w, low) / s);
+    }
+    b = gw * ratio;
+    return std::isfinite(b.real()) && std::isfinite(b.imag());
+}
+
 } // namespace
 
 TComplexData ComplexLnGamma(const TComplexData &zd)
@@ -93,15 +165,32 @@ TComplexData ComplexBeta(const TComplexData &z, const TComplexData &w)
     const double low = std::isfinite(rest) ? rest : 0.0;
     const Cx gzw = gammaOf(toCx(zw), low);
     const Cx b = gz * gw / gzw;
-    // Past 171 the gammas overflow and their quotient is NaN although B itself is small; to the
-    // left of -171 they underflow (B(-999.5, 3) was 0/0), and their product may do so too:
-    // take the logarithms then.
     if (normalGamma(gz) && normalGamma(gw) && normalGamma(gzw) && normalGamma(b))
         return fromCx(b);
-    TComplexData v = fromCx(std::exp(lnGammaOf(toCx(z), 0.0) + lnGammaOf(toCx(w), 0.0) - lnGammaOf(toCx(zw), low)));
+    // Past 171 the gammas overflow and their quotient is NaN although B itself is small; to the
+    // left of -171 they underflow (B(-999.5, 3) was 0/0), and their product may do so too.
+    const bool real = z.Imaginary == 0.0 && w.Imaginary == 0.0;
+    Cx far;
+    if (std::abs(toCx(z)) >= std::abs(toCx(w)) ? farBeta(toCx(z), toCx(w), low, far)
+                                                : farBeta(toCx(w), toCx(z), low, far))
+        return real ? TComplexData(far.real(), 0.0) : fromCx(far);
+    // Else by the logarithms of the gammas, whose rounding errors the exponent keeps: each is
+    // within an ulp of ln Γ, so the quotient loses their sum of magnitudes in ulps. Beyond the
+    // level of Lanczos' approximation the arguments are out of reach, unless B is sure to be
+    // below the range of doubles.
+    const Cx lz = lnGammaOf(toCx(z), 0.0), lw = lnGammaOf(toCx(w), 0.0), lzw = lnGammaOf(toCx(zw), low);
+    const Cx ln = lz + lw - lzw;
+    const double lost = std::numeric_limits<double>::epsilon() * (std::abs(lz) + std::abs(lw) + std::abs(lzw));
+    if (!(lost <= kBetaLogLevel)) {
+        if (ln.real() + lost < kBetaUnderflow)
+            return ComplexZero;
+        fail(QStringLiteral("argument trop grand"));
+        return ComplexZero;
+    }
+    TComplexData v = fromCx(std::exp(ln));
     // The signs of real gammas come back from the logarithms of negative numbers as exp(kπi),
     // whose imaginary part is a rounding error; B of real arguments is real.
-    if (z.Imaginary == 0.0 && w.Imaginary == 0.0)
+    if (real)
         v.Imaginary = 0.0;
     return v;
 }

@@ -6,6 +6,7 @@
 #include "values/complexfunctions.h"
 
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
 
@@ -63,6 +64,36 @@ TComplexData PowerAtInfinity(double x, double n)
     return {modulus * std::cos(angle), modulus * std::sin(angle)};
 }
 
+// A^N for a whole N != 0 and a base with one infinite part and the other finite and non-zero:
+// its limit, the two leading terms of the binomial expansion, W^N·X^N + N·F·W^(N-1)·X^(N-1)
+// for A = W·X + F, W the unit of the infinite part and F the finite part (one real, the other
+// imaginary): each part of the power is the signed infinity of the term that has it ((X + i)^3
+// is INF + INFi, X^3 + 3X²i). The repeated products took X·X − X·1, which has no value. False for
+// any other base.
+bool InfiniteBaseWholePower(const TComplexData &a, int n, TComplexData &power)
+{
+    const bool infRe = std::isinf(a.Real), infIm = std::isinf(a.Imaginary);
+    if (infRe == infIm)
+        return false;
+    const double f = infRe ? a.Imaginary : a.Real;
+    if (f == 0.0 || !std::isfinite(f))
+        return false;
+    const TComplexData unit = infRe ? TComplexData(std::copysign(1.0, a.Real), 0.0)
+                                    : TComplexData(0.0, std::copysign(1.0, a.Imaginary));
+    const TComplexData finite = infRe ? TComplexData(0.0, f) : TComplexData(f, 0.0);
+    const int m = n < 0 ? -n : n;
+    TComplexData lower = ComplexOne; // unit^(m-1), exact: its parts are 0 and ±1
+    for (int k = 1; k < m; ++k)
+        lower = ComplexMultiply(lower, unit);
+    const TComplexData first = ComplexMultiply(lower, unit);
+    const TComplexData second = ComplexMultiply(ComplexMultiply(lower, finite), {double(m), 0.0});
+    const auto infinite = [](double p, double q) { return std::copysign(HUGE_VAL, p != 0.0 ? p : q); };
+    power = {infinite(first.Real, second.Real), infinite(first.Imaginary, second.Imaginary)};
+    if (n < 0)
+        power = ComplexDivide(ComplexOne, power); // a finite value over an infinite one: 0
+    return true;
+}
+
 } // namespace
 
 bool ComplexWholePower(const TComplexData &a, int n, TComplexData &power)
@@ -83,6 +114,19 @@ bool ComplexWholePower(const TComplexData &a, int n, TComplexData &power)
         if (product.Real == 0.0 && product.Imaginary == 0.0)
             return false;
         product = ComplexDivide(ComplexOne, product);
+    }
+    // A base with an infinite part: the limit of the power where one part is infinite and the
+    // other finite; else the products, with the parts that the operand's form makes exactly 0
+    // (ComplexMultiply), wherever they give a number in each part, and a square whatever it
+    // gives, as a*a is.
+    if (std::isinf(a.Real) || std::isinf(a.Imaginary)) {
+        if (n != 1 && n != -1 && InfiniteBaseWholePower(a, n, power))
+            return true;
+        if (n == 2 || n == -2 || !(std::isnan(product.Real) || std::isnan(product.Imaginary))) {
+            power = product;
+            return true;
+        }
+        return false;
     }
     const double m = std::hypot(product.Real, product.Imaginary);
     if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
@@ -121,6 +165,14 @@ TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
         if ((std::isinf(a.Real) || std::isinf(n)) && !std::isnan(a.Real) && !std::isnan(n)
             && SkipLogarithm())
             return PowerAtInfinity(a.Real, n);
+    }
+    if (a.Imaginary != 0.0 && b.Imaginary == 0.0 && b.Real == 0.5
+        && (std::isinf(a.Real) || std::isinf(a.Imaginary)) && SkipLogarithm()) {
+        // The principal square root of a complex infinity: its limits, not exp(ln(A)/2) of an
+        // infinite modulus and an angle of the parts' ratio (sqrt(-INF + i) is 0 + INFi, INF + i
+        // gives INF + 0i, an infinite imaginary part INF with its sign).
+        const std::complex<double> r = std::sqrt(std::complex<double>(a.Real, a.Imaginary));
+        return {r.real(), r.imag()};
     }
     if (a.Imaginary != 0.0 && b.Imaginary == 0.0 && IsWhole(b.Real)
         && std::fabs(b.Real) <= MaxMultipliedExponent) {

@@ -54,14 +54,23 @@ TComplexData ComplexDivideLimits(TComplexData a, TComplexData b)
         const TComplexData q = ComplexDivideNonZero(a, unit);
         return {std::copysign(0.0, q.Real), std::copysign(0.0, q.Imaginary)};
     }
+    if (b.Imaginary == 0.0) {
+        // A divisor without an imaginary part divides each part on its own, an infinite or NaN
+        // one too (whose size compares with nothing), by the real divisor's formula of
+        // ComplexDivideNonZero; a dividend without an imaginary part gives a quotient without
+        // one, its zero signed as over a finite divisor of the same sign.
+        const double r = NegativeZeroProduct(b.Imaginary, b.Real) ? -0.0 : 0.0;
+        const double d = b.Real;
+        const double im = a.Imaginary - FormZeroProduct(a.Real, r, true);
+        return {(a.Real + FormZeroProduct(a.Imaginary, r, true)) / d,
+                im == 0.0 && std::isnan(d) ? im / std::copysign(1.0, d) : im / d};
+    }
     // The scaled division of ComplexDivideNonZero, whose ratio r is a zero of the form for a
-    // real or a purely imaginary divisor.
+    // purely imaginary divisor.
     if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
-        const bool zero = b.Imaginary == 0.0;
         const double r = b.Imaginary / b.Real;
-        const double d = b.Real + FormZeroProduct(b.Imaginary, r, zero);
-        return {(a.Real + FormZeroProduct(a.Imaginary, r, zero)) / d,
-                (a.Imaginary - FormZeroProduct(a.Real, r, zero)) / d};
+        const double d = b.Real + b.Imaginary * r;
+        return {(a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d};
     }
     const bool zero = b.Real == 0.0;
     const double r = b.Real / b.Imaginary;

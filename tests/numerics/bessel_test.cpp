@@ -298,8 +298,8 @@ TEST_F(Bessel, PolygammaFailures)
     };
     const Case cases[] = {
         {1, -3.0, 1.7014117331926443e38, "singularité"}, {-1, 2.0, 1e-306, "argument(s) non valide(s)"},
-        {2, 0.0, 1e-306, "argument(s) non valide(s)"},    {1, 2e19, 1e-306, "argument trop grand"},
-        {20, 100.0, 1e-306, "singularité"},
+        {2, 0.0, 1e-306, "argument(s) non valide(s)"},    {1, HUGE_VAL, 1e-306, "argument trop grand"},
+        {0, -HUGE_VAL, 1e-306, "argument trop grand"},     {35, 100.0, 1e-306, "singularité"},
         {1000000000000LL, 1.5, 1e-306, "argument trop grand"},
     };
     for (const Case &c : cases) {
@@ -307,7 +307,9 @@ TEST_F(Bessel, PolygammaFailures)
         EXPECT_EQ(Polygamma(c.n, c.x), c.result) << c.n << " " << c.x;
         EXPECT_EQ(evalState().ErrorText, c.text) << c.n << " " << c.x;
     }
+    // Past order 34 the asymptotic branch is refused for every x; up to it a large x has its
+    // value (polygamma(20; 100), polygamma(1; 2e19): farout_cases.txt).
     evalState().reset();
-    Polygamma(30, 5.0);
+    Polygamma(40, 5.0);
     EXPECT_EQ(evalState().ErrorText, "singularité");
 }

@@ -157,7 +157,8 @@ TEST_F(GammaFamily, IterationLimitsReportAndKeepTheirValue)
 
 namespace {
 
-// A line of data/gammapoles_cases.txt (written by gammapoles_cases.py beside it with mpmath):
+// A line of data/gammapoles_cases.txt or data/farout_cases.txt (written by the scripts of the same
+// names beside them with mpmath):
 // the function, its arguments, the expected parts and the relative tolerance, or "underflow"
 // for a value below the normal range of doubles.
 struct PoleCase {
@@ -167,10 +168,10 @@ struct PoleCase {
     int Line = 0;
 };
 
-std::vector<PoleCase> readPoleCases()
+std::vector<PoleCase> readPoleCases(const char *file = "gammapoles_cases.txt")
 {
     std::vector<PoleCase> cases;
-    for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/gammapoles_cases.txt"))) {
+    for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/") + QLatin1String(file))) {
         PoleCase c;
         c.Line = number;
         c.Function = fields.first();
@@ -241,6 +242,44 @@ TEST_F(GammaFamily, GammaBetaAndPolygammaBesideThePolesAndFarToTheLeft)
         EXPECT_TRUE(evalState().ErrorText.isEmpty()) << "line " << c.Line;
     }
     EXPECT_EQ(bad, 0) << "of " << checked;
+}
+
+// Far from the origin: beta of a far argument and a small one (both signs, half-integers,
+// near-whole values, a small whole b whose B is (b-1)!/(a(a+1)...(a+b-1))) within 1e-12, where
+// the logarithms of the gammas lost the value (beta(-999999999999999.5;3) was -3.7e-44 for
+// -2.000000000000009e-45); beyond the reach of every route ("betareach": both far out, or the
+// small one too large for the expansion) the value within 1e-12 or "argument trop grand", never
+// a wrong value. polygamma of orders 0 to 8 far to the left (the reflection took the size limit
+// of x^n at 1 - x: polygamma(3;-999999999999999.5) was "singularité") and of a large x, and
+// orders up to 34, within 1e-12.
+TEST_F(GammaFamily, BetaAndPolygammaFarOut)
+{
+    const std::vector<PoleCase> cases = readPoleCases("farout_cases.txt");
+    ASSERT_GT(cases.size(), 300u);
+    int bad = 0, refused = 0;
+    for (const PoleCase &c : cases) {
+        evalState().reset();
+        const std::vector<double> &v = c.Numbers;
+        double got;
+        bool good;
+        if (c.Function == QLatin1String("polygamma")) {
+            got = Polygamma(static_cast<int64_t>(v[0]), v[1]);
+            good = closeTo(got, v[2], c.Tolerance) && evalState().ErrorText.isEmpty();
+        } else {
+            const TComplexData b = ComplexBeta(TComplexData(v[0]), TComplexData(v[1]));
+            got = b.Real;
+            good = closeTo(b.Real, v[2], c.Tolerance) && b.Imaginary == 0.0 && evalState().ErrorText.isEmpty();
+            if (!good && c.Function == QLatin1String("betareach") && evalState().ErrorText == "argument trop grand") {
+                good = true;
+                ++refused;
+            }
+        }
+        if (!good && ++bad <= 20)
+            ADD_FAILURE() << "line " << c.Line << " " << c.Function.toStdString() << ": " << std::setprecision(17)
+                          << got << " for " << v.back() << " " << evalState().ErrorText.toStdString();
+    }
+    EXPECT_EQ(bad, 0);
+    EXPECT_LT(refused, 7); // some of the far pairs have a route
 }
 
 // Only the whole numbers <= 0 are poles of polygamma, whatever rounding x + N + 1 does: one

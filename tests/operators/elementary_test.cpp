@@ -5,10 +5,14 @@
 #include "operators/tablemap.h"
 
 #include "operatorsfixture.h"
+#include "../support/datalines.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace jorvane::testing::elementary_test {
@@ -355,6 +359,69 @@ TEST_F(ElementaryTest, ArgumentMayShareTheResultSlot)
             }
         }
     }
+}
+
+// A part of data/infinitepowers_cases.txt: inf, -inf, +0, -0, 0 (a zero of either sign) or a
+// number; false for anything else.
+bool ReadPart(const QString &text, double &value, bool &anyZeroSign)
+{
+    anyZeroSign = text == QLatin1String("0");
+    if (text == QLatin1String("+0") || anyZeroSign)
+        value = 0.0;
+    else if (text == QLatin1String("-0"))
+        value = -0.0;
+    else if (text == QLatin1String("inf") || text == QLatin1String("-inf"))
+        value = text.startsWith(u'-') ? -HUGE_VAL : HUGE_VAL;
+    else {
+        bool ok = false;
+        value = text.toDouble(&ok);
+        return ok;
+    }
+    return true;
+}
+
+// The square and the square root of a complex infinity, against mpmath's limits
+// (data/infinitepowers_cases.py): the square is the product by itself, a*a, whose parts the
+// operand's form gives ((X + i)^2 = INF + INFi, where exp(2·ln) gave INF; (Xi)^2 = -INF, not
+// -INF + INFi; (-3 - Xi)^2 = -INF + INFi, not -INF - INFi); the root is the principal root's
+// limit (sqrt(-X + i) = 0 + INFi, not INF + INFi; sqrt(X - i) = INF - 0i), by sqrt and by ^0.5;
+// a whole power of a base with one infinite part and the other finite is the limit of the two
+// leading terms of its expansion ((X + i)^3 = INF + INFi, where the products gave INF), a
+// negative one a signed 0.
+TEST_F(ElementaryTest, SquaresAndSquareRootsOfComplexInfinities)
+{
+    setRealMode(false);
+    const auto same = [](double got, double want, bool anyZeroSign) {
+        return got == want && (anyZeroSign || std::signbit(got) == std::signbit(want));
+    };
+    int checked = 0;
+    for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/infinitepowers_cases.txt"))) {
+        const bool power = fields[0] == QLatin1String("power");
+        const qsizetype first = power ? 2 : 1;
+        double p[4];
+        bool anyZero[4];
+        bool ok = fields.size() == first + 4;
+        for (int k = 0; ok && k < 4; ++k)
+            ok = ReadPart(fields[first + k], p[k], anyZero[k]);
+        const double n = power ? fields[1].toDouble(&ok) : 2.0;
+        ASSERT_TRUE(ok) << "line " << number;
+        const TComplexData z{p[0], p[1]};
+        clearTexts();
+        std::vector<std::pair<std::string, TComplexData>> got;
+        if (power)
+            got = {{"^" + fields[1].toStdString(), Call(ohPower, z, {n, 0})}};
+        else if (fields[0] == QLatin1String("square"))
+            got = {{"^2", Call(ohPower, z, {2, 0})}, {"*", Call(ohTimes, z, z)}};
+        else
+            got = {{"sqrt", Call(ohSqrt, z)}, {"^0.5", Call(ohPower, z, {0.5, 0})}};
+        for (const auto &[how, r] : got)
+            EXPECT_TRUE(same(r.Real, p[2], anyZero[2]) && same(r.Imaginary, p[3], anyZero[3]))
+                << "line " << number << ": " << how << " of " << p[0] << " " << p[1] << " gave " << r.Real
+                << " " << r.Imaginary;
+        EXPECT_TRUE(noText()) << "line " << number;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 148);
 }
 
 } // namespace

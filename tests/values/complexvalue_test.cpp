@@ -220,6 +220,28 @@ TEST_F(ComplexValueTest, AnInfinityTimesOrOverAValueWithoutImaginaryPart)
     EXPECT_FALSE(machineError());
 }
 
+// A divisor without an imaginary part that is no number (INF - INF, tan of an infinity): each
+// part of the dividend over it, and a dividend without an imaginary part gives a quotient
+// without one, as over any real divisor. The scaled division compared |NaN| with 0, took the
+// other branch and divided by the zero imaginary part: 2/NaN was NAN+NANi.
+TEST_F(ComplexValueTest, ANaNDivisorWithoutImaginaryPartDividesEachPart)
+{
+    const double inf = INFINITY, nan = NAN;
+    ExpectProducts({
+        {'/', {2.0, 0.0}, {nan, 0.0}, nan, 0.0},
+        {'/', {-2.0, 0.0}, {nan, 0.0}, nan, 0.0},
+        {'/', {2.0, -0.0}, {nan, 0.0}, nan, -0.0},
+        {'/', {0.0, 0.0}, {nan, 0.0}, nan, 0.0},
+        {'/', {inf, 0.0}, {nan, 0.0}, nan, 0.0},
+        {'/', {nan, 0.0}, {nan, 0.0}, nan, 0.0},
+        {'/', {1.0, 0.0}, {nan, -0.0}, nan, 0.0}, // (0 - 1·(-0))/d, as over 2 - 0i
+        {'/', {2.0, 3.0}, {nan, 0.0}, nan, nan},
+        {'/', {0.0, 1.0}, {nan, 0.0}, nan, nan},
+        {'/', {2.0, 0.0}, {nan, 1.0}, nan, nan}, // a NaN with an imaginary part: no limit
+    });
+    EXPECT_FALSE(machineError());
+}
+
 TEST_F(ComplexValueTest, ModulusGuards)
 {
     struct M {

@@ -166,8 +166,12 @@ def main():
         print("# complex mode only")
         print("\n".join(complex_lines))
         return
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gammapoles_cases.txt")
-    lines = [*gamma_lines(), *beta_lines(), *polygamma_lines(), *cgamma_lines()]
+    write_cases("gammapoles_cases.txt", [*gamma_lines(), *beta_lines(), *polygamma_lines(), *cgamma_lines()])
+
+
+def write_cases(name, lines):
+    """The lines, their fields between tabs, into the file NAME beside this script."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         for line in lines:
             f.write("\t".join(line) + "\n")
