@@ -132,6 +132,27 @@ bool farBeta(const Cx &z, const Cx &w, double low, Cx &b)
     return std::isfinite(b.real()) && std::isfinite(b.imag());
 }
 
+// B(z, w) for z and w far out on either side with a sum s = z + w small against them (LOW as in
+// farBeta): with z the one on the right, Γ(w) = π/(sin(πw)·Γ(1 − w)) and 1 − w = z + 1 − s, so
+// B = π/(sin(πw)·Γ(s))·Γ(z)/Γ(z + 1 − s), the ratio by gammaRatioFar. Both gammas of the
+// quotient leave the range of doubles there, and their logarithms lose ulps of z·ln z.
+bool farBetaSmallSum(Cx z, Cx w, const Cx &s, double low, Cx &b)
+{
+    if (z.real() < w.real())
+        std::swap(z, w);
+    const Cx shift = (1.0 - s) - low; // 1 − s with what the rounding of the sum lost
+    if (!(z.real() > 0.0 && std::abs(z) >= kFarBeta && std::abs(shift) + 1.0 <= std::abs(z) / 100.0))
+        return false;
+    const Cx sw = sinPiOf(w, 0.0);
+    // Γ of a real small sum from the C library, as in farBeta, unless the sum lost digits beside
+    // a pole, which gammaOf keeps.
+    const Cx gs = s.imag() == 0.0 && low == 0.0 ? Cx(std::tgamma(s.real())) : gammaOf(s, low);
+    if (sw == 0.0 || gs == 0.0)
+        return false;
+    b = kPi / (sw * gs) * gammaRatioFar(z, 0.0, shift);
+    return std::isfinite(b.real()) && std::isfinite(b.imag());
+}
+
 } // namespace
 
 TComplexData ComplexLnGamma(const TComplexData &zd)
@@ -171,8 +192,9 @@ TComplexData ComplexBeta(const TComplexData &z, const TComplexData &w)
     // left of -171 they underflow (B(-999.5, 3) was 0/0), and their product may do so too.
     const bool real = z.Imaginary == 0.0 && w.Imaginary == 0.0;
     Cx far;
-    if (std::abs(toCx(z)) >= std::abs(toCx(w)) ? farBeta(toCx(z), toCx(w), low, far)
-                                                : farBeta(toCx(w), toCx(z), low, far))
+    if ((std::abs(toCx(z)) >= std::abs(toCx(w)) ? farBeta(toCx(z), toCx(w), low, far)
+                                                 : farBeta(toCx(w), toCx(z), low, far)) ||
+        farBetaSmallSum(toCx(z), toCx(w), toCx(zw), low, far))
         return real ? TComplexData(far.real(), 0.0) : fromCx(far);
     // Else by the logarithms of the gammas, whose rounding errors the exponent keeps: each is
     // within an ulp of ln Γ, so the quotient loses their sum of magnitudes in ulps. Beyond the

@@ -42,8 +42,10 @@ SMALL_B = ["3", "2.5", "1", "0.5", "7", "-3.5", "0.25", "1.0000001", "-0.999999"
 # Both far out, or b too large against a for the expansion of the ratio: a value or "out of
 # reach", never a wrong value.
 REACH = [("-1000000.25", "1000.5"), ("1000000", "500000.5"), ("-999999999999999.5", "100000000.5"),
-         ("1e15", "1e15"), ("-123456.7", "200.3"), ("50000.5", "-49999.25"),
-         ("-999999999999999.5", "-0.5")]
+         ("1e15", "1e15"), ("-123456.7", "200.3"), ("-999999999999999.5", "-0.5")]
+# Far out on either side with a small sum: both gammas leave the doubles, B does not.
+SMALL_SUM = [("50000.5", "-49999.25"), ("-49999.25", "50000.5"), ("1000000.5", "-999999.25"),
+             ("1e15+0.5", "-1e15+0.75"), ("123456.7", "-123455.2"), ("-10000.3", "10001.1")]
 FAR_X = ["-999999999999999.5", "-1e15+0.25", "-123456789.75", "-1e12-0.5", "-4503599627370495.5",
          "-5e12-0.5", "-1e13-0.3", "-98765.000001", "-9999999999.999998", "-1e6-0.75"]
 LARGE_X = ["5.6e12", "1e13", "2e19", "1e100", "1e300", "1.7976931348623157e308"]
@@ -95,6 +97,9 @@ def beta_lines():
         # A value beyond the range of doubles may only be refused.
         kind = "betareach" if abs(float(v)) == float("inf") else "beta"
         yield [kind, num(a), num(b), *expected(v, NEAR)]
+    for s, t in SMALL_SUM:
+        a, b = value(s), value(t)
+        yield ["beta", num(a), num(b), *expected(beta(a, b), NEAR)]
     for s, t in REACH:
         a, b = value(s), value(t)
         yield ["betareach", num(a), num(b), *expected(beta(a, b), NEAR)]
