@@ -1,6 +1,7 @@
 // The tables of the drawn functions' values: the text export with its options, preview and
 // file, and the viewer with its pages and copies.
 #include "graph2dfixture.h"
+#include "../documents/tabletextcheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,11 +21,13 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <limits>
 
 #include "common/text/numberformat.h"
 #include "controls/widgets/modalform.h"
 #include "controls/pictures/screenanimations.h"
 #include "documents/tableexport.h"
+#include "documents/tablefiles.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/tables/valuetables2d.h"
 
@@ -454,6 +457,66 @@ TEST_F(ValueTablesTest, AFailedWriteSaysSoAndLeavesTheTargetAsItWas)
     EXPECT_EQ(read(target), QByteArray("ancien"));
     EXPECT_TRUE(d->SaveTab(target));
     EXPECT_NE(read(target), QByteArray("ancien"));
+}
+
+// Every layout of the text export and every number type give a file that openfile_tab reads
+// back, each value the one the file writes (complex values, infinities and no-numbers among
+// them), or the export says before writing that it will not be read back (the function's text
+// and the column description of the general layout are no table) and writes it only when the
+// user still wants it.
+TEST_F(ValueTablesTest, EveryLayoutOfTheExportOpensAgainOrSaysItWillNot)
+{
+    window->cmdModeSuperpo_OnClick();
+    type(window, QStringLiteral("sqrt(x)"));
+    type(window, QStringLiteral("param(cos(t);sin(t)+i;0;6;40;t)"));
+    ASSERT_EQ(window->FunctionList().FunctionCount(), 2);
+    // Values no number, written as the formats write them, in the first function's cache.
+    std::vector<TComplexData> &values = window->Core.Plot.Mem[0].Values;
+    ASSERT_GT(values.size(), 4u);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    values[0] = TComplexData(inf, 0);
+    values[1] = TComplexData(-inf, 2);
+    values[2] = TComplexData(1, nan);
+    values[3] = TComplexData(nan, nan);
+    struct Layout {
+        bool Own, Name, Number, Description, ReadsBack;
+    };
+    const Layout layouts[] = {{true, false, false, false, true},  {false, false, false, false, true},
+                              {false, true, false, false, false}, {false, false, true, false, true},
+                              {false, false, false, true, false}};
+    int run = 0;
+    for (const Layout &l : layouts)
+        for (int type = 0; type < 3; ++type) {
+            TTabSaveOptions o;
+            o.BTabSaveJFormat = l.Own;
+            o.BTabSaveName = l.Name, o.BTabSaveNumber = l.Number, o.BTabSaveDescription = l.Description;
+            o.BTabSaveGeneral = type == 0, o.BTabSaveFixe = type == 1, o.BTabSaveScientifique = type == 2;
+            // The own layout writes one function: the first, with the values no number.
+            auto d = dialog(o, l.Own ? 0 : -1);
+            const QString path = folder.filePath(QStringLiteral("e%1.txt").arg(++run));
+            const int before = dialogs.MessageCount;
+            dialogs.Answer = mrNo;
+            const bool saved = d->SaveTab(path);
+            dialogs.Answer = mrNone;
+            if (!l.ReadsBack) {
+                EXPECT_FALSE(saved) << run;
+                EXPECT_FALSE(QFile::exists(path)) << run;
+                EXPECT_EQ(dialogs.MessageCount, before + 1) << run;
+                EXPECT_TRUE(dialogs.LastText.startsWith(
+                    QStringLiteral("Le fichier ne pourra pas être rechargé sous forme de tableau (échec de conversion")))
+                    << dialogs.LastText.toStdString();
+                EXPECT_TRUE(d->SaveTab(path)) << run;
+                EXPECT_TRUE(QFile::exists(path)) << run;
+                continue;
+            }
+            ASSERT_TRUE(saved) << run;
+            EXPECT_EQ(dialogs.MessageCount, before) << run << " " << dialogs.LastText.toStdString();
+            TFOpenTableFile reader;
+            ASSERT_TRUE(reader.ChargerUnTableau(path)) << run;
+            const QByteArray bytes = read(path);
+            ASSERT_TRUE(bytes.contains("INF") && bytes.contains("NAN")) << run;
+            EXPECT_EQ(TableTextFaults(reader.Table, bytes), QString()) << run;
+        }
 }
 
 TEST_F(ValueTablesTest, ParametricCurveRunsFromTheFirstParameterToTheLast)
