@@ -3,10 +3,18 @@
 // library: the table's values without elements (its leaves), in order, are the file's numbers in
 // order, each the very double its text stands for ("INF", "-INF" and "NAN" as the number formats
 // write them; a complex value "a+bi" or "a-bj" with its two parts).
+#include "common/program/dialogs.h"
+#include "documents/tablefiles.h"
+#include "graphwidgets/tables/tabsaveformat.h"
 #include "values/dynvararray.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+
+#include <functional>
 
 #include <cmath>
 #include <cstdlib>
@@ -96,6 +104,61 @@ inline QString TableTextFaults(const TDynVarArray &table, const QByteArray &file
                 .arg(QString::fromStdString(tokens[k]));
     }
     return QString();
+}
+
+// The layouts of the value-table text exports, and whether openfile_tab reads their files back:
+// the own layout, the general one bare, with the function's text, with the count line (a row
+// of its own among the values), with the column description.
+struct TExportLayout {
+    bool Own, Name, Number, Description, ReadsBack;
+};
+inline constexpr TExportLayout ExportLayouts[] = {{true, false, false, false, true},
+                                                  {false, false, false, false, true},
+                                                  {false, true, false, false, false},
+                                                  {false, false, true, false, true},
+                                                  {false, false, false, true, false}};
+
+// Every layout with every number type (general, fixed, scientific): Save writes the export of
+// the options it is given to the path (false when it wrote nothing), the dialogs answering No to
+// a question. A file openfile_tab reads back is written without a question and read as it
+// writes its numbers, infinities and no-numbers among them; any other is not written before the
+// user, told so, still wants it.
+inline void CheckEveryExportLayout(const std::function<bool(const TTabSaveFormat &, const QString &)> &save,
+                                   const QString &folder, SilentDialogs &dialogs)
+{
+    int run = 0;
+    for (const TExportLayout &l : ExportLayouts)
+        for (int type = 0; type < 3; ++type) {
+            TTabSaveFormat o;
+            o.BTabSaveJFormat = l.Own;
+            o.BTabSaveName = l.Name, o.BTabSaveNumber = l.Number, o.BTabSaveDescription = l.Description;
+            o.BTabSaveGeneral = type == 0, o.BTabSaveFixe = type == 1, o.BTabSaveScientifique = type == 2;
+            const QString path = folder + QStringLiteral("/e%1.txt").arg(++run);
+            const int before = dialogs.MessageCount;
+            dialogs.Answer = mrNo;
+            const bool saved = save(o, path);
+            dialogs.Answer = mrNone;
+            if (!l.ReadsBack) {
+                EXPECT_FALSE(saved) << run;
+                EXPECT_FALSE(QFile::exists(path)) << run;
+                EXPECT_EQ(dialogs.MessageCount, before + 1) << run;
+                EXPECT_TRUE(dialogs.LastText.startsWith(QStringLiteral(
+                    "Le fichier ne pourra pas être rechargé sous forme de tableau (échec de conversion")))
+                    << dialogs.LastText.toStdString();
+                EXPECT_TRUE(save(o, path)) << run;
+                EXPECT_TRUE(QFile::exists(path)) << run;
+                continue;
+            }
+            ASSERT_TRUE(saved) << run;
+            EXPECT_EQ(dialogs.MessageCount, before) << run << " " << dialogs.LastText.toStdString();
+            TFOpenTableFile reader;
+            ASSERT_TRUE(reader.ChargerUnTableau(path)) << run;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            ASSERT_TRUE(bytes.contains("INF") && bytes.contains("NAN")) << run;
+            EXPECT_EQ(TableTextFaults(reader.Table, bytes), QString()) << run;
+        }
 }
 
 } // namespace jorvane

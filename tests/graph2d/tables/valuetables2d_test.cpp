@@ -478,45 +478,14 @@ TEST_F(ValueTablesTest, EveryLayoutOfTheExportOpensAgainOrSaysItWillNot)
     values[1] = TComplexData(-inf, 2);
     values[2] = TComplexData(1, nan);
     values[3] = TComplexData(nan, nan);
-    struct Layout {
-        bool Own, Name, Number, Description, ReadsBack;
-    };
-    const Layout layouts[] = {{true, false, false, false, true},  {false, false, false, false, true},
-                              {false, true, false, false, false}, {false, false, true, false, true},
-                              {false, false, false, true, false}};
-    int run = 0;
-    for (const Layout &l : layouts)
-        for (int type = 0; type < 3; ++type) {
+    CheckEveryExportLayout(
+        [&](const TTabSaveFormat &format, const QString &path) {
             TTabSaveOptions o;
-            o.BTabSaveJFormat = l.Own;
-            o.BTabSaveName = l.Name, o.BTabSaveNumber = l.Number, o.BTabSaveDescription = l.Description;
-            o.BTabSaveGeneral = type == 0, o.BTabSaveFixe = type == 1, o.BTabSaveScientifique = type == 2;
+            static_cast<TTabSaveFormat &>(o) = format;
             // The own layout writes one function: the first, with the values no number.
-            auto d = dialog(o, l.Own ? 0 : -1);
-            const QString path = folder.filePath(QStringLiteral("e%1.txt").arg(++run));
-            const int before = dialogs.MessageCount;
-            dialogs.Answer = mrNo;
-            const bool saved = d->SaveTab(path);
-            dialogs.Answer = mrNone;
-            if (!l.ReadsBack) {
-                EXPECT_FALSE(saved) << run;
-                EXPECT_FALSE(QFile::exists(path)) << run;
-                EXPECT_EQ(dialogs.MessageCount, before + 1) << run;
-                EXPECT_TRUE(dialogs.LastText.startsWith(
-                    QStringLiteral("Le fichier ne pourra pas être rechargé sous forme de tableau (échec de conversion")))
-                    << dialogs.LastText.toStdString();
-                EXPECT_TRUE(d->SaveTab(path)) << run;
-                EXPECT_TRUE(QFile::exists(path)) << run;
-                continue;
-            }
-            ASSERT_TRUE(saved) << run;
-            EXPECT_EQ(dialogs.MessageCount, before) << run << " " << dialogs.LastText.toStdString();
-            TFOpenTableFile reader;
-            ASSERT_TRUE(reader.ChargerUnTableau(path)) << run;
-            const QByteArray bytes = read(path);
-            ASSERT_TRUE(bytes.contains("INF") && bytes.contains("NAN")) << run;
-            EXPECT_EQ(TableTextFaults(reader.Table, bytes), QString()) << run;
-        }
+            return dialog(o, o.BTabSaveJFormat ? 0 : -1)->SaveTab(path);
+        },
+        folder.path(), dialogs);
 }
 
 TEST_F(ValueTablesTest, ParametricCurveRunsFromTheFirstParameterToTheLast)

@@ -487,52 +487,18 @@ TEST_F(ValueTables3DTest, EveryLayoutOfTheTextExportOpensAgainOrSaysItWillNot)
     e.HeightValues[1][2] = -std::numeric_limits<double>::infinity();
     e.HeightValues[2][0] = std::numeric_limits<double>::quiet_NaN();
     e.HeightValues[2][2] = -1.0 / 3;
-    struct Layout {
-        bool Own, Name, Number, Description, ReadsBack;
-    };
-    const Layout layouts[] = {{true, false, false, false, true},  {false, false, false, false, true},
-                              {false, true, false, false, false}, {false, false, true, false, true},
-                              {false, false, false, true, false}};
-    int run = 0;
-    for (const Layout &l : layouts)
-        for (int type = 0; type < 3; ++type) {
+    CheckEveryExportLayout(
+        [&](const TTabSaveFormat &format, const QString &path) {
             TFSaveTab3D d(*w.window);
             TTabSave3DOptions o;
-            o.BTabSaveJFormat = l.Own;
-            o.BTabSaveName = l.Name, o.BTabSaveNumber = l.Number, o.BTabSaveDescription = l.Description;
-            o.BTabSaveGeneral = type == 0, o.BTabSaveFixe = type == 1, o.BTabSaveScientifique = type == 2;
+            static_cast<TTabSaveFormat &>(o) = format;
             o.BtabSaveT = o.BtabSaveQ = true;
             d.SetOptions(o);
             d.SetTabSaveIndex(-1);
             d.FormShow();
-            const QString path = folder.filePath(QStringLiteral("e%1.txt").arg(++run));
-            const int before = dialogs.MessageCount;
-            dialogs.Answer = mrNo;
-            const bool saved = d.SaveTab(path);
-            dialogs.Answer = mrNone;
-            if (!l.ReadsBack) {
-                EXPECT_FALSE(saved) << run;
-                EXPECT_FALSE(QFile::exists(path)) << run;
-                EXPECT_EQ(dialogs.MessageCount, before + 1) << run;
-                EXPECT_TRUE(dialogs.LastText.startsWith(
-                    QStringLiteral("Le fichier ne pourra pas être rechargé sous forme de tableau (échec de conversion")))
-                    << dialogs.LastText.toStdString();
-                // Still wanted: written.
-                EXPECT_TRUE(d.SaveTab(path)) << run;
-                EXPECT_TRUE(QFile::exists(path)) << run;
-                continue;
-            }
-            ASSERT_TRUE(saved) << run;
-            EXPECT_EQ(dialogs.MessageCount, before) << run << " " << dialogs.LastText.toStdString();
-            TFOpenTableFile reader;
-            ASSERT_TRUE(reader.ChargerUnTableau(path)) << run;
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray bytes = f.readAll();
-            ASSERT_TRUE(bytes.contains("INF") && bytes.contains("NAN")) << run;
-            // The count lines read as rows of their own, among the values.
-            EXPECT_EQ(TableTextFaults(reader.Table, bytes), QString()) << run;
-        }
+            return d.SaveTab(path);
+        },
+        folder.path(), dialogs);
 }
 
 TEST_F(ValueTables3DTest, TheBinaryItemsWriteTheFunctionOfTheirTag)
