@@ -202,6 +202,36 @@ TEST_F(TableFilesTest, ATextFileHoldsWhatItsCharactersHold)
     EXPECT_EQ(evalState().ErrorText, QStringLiteral("tableau non créé"));
 }
 
+// A table whose text its reader would not read back is not written as text, saying why: a
+// table of four levels written in the nested form, one row of 300 values and 200 of one, which
+// the reader would make rectangular (60,000 values from a text of a few thousand characters).
+// The same table goes to a table file.
+TEST_F(TableFilesTest, ATextItsReaderWouldNotReadBackIsNotWritten)
+{
+    TDynVarArray jagged;
+    for (int r = 0; r < 200; ++r) {
+        TDynVarArray row;
+        for (int i = 0; i < (r == 0 ? 300 : 1); ++i)
+            row.AppendChild(TDynVarArray(TComplexData(i + 1, 0)));
+        TDynVarArray level2, level1;
+        level2.AppendChild(std::move(row));
+        level1.AppendChild(std::move(level2));
+        jagged.AppendChild(std::move(level1));
+    }
+    ASSERT_EQ(jagged.Depth(), 4);
+    TFOpenTableFile writer;
+    evalState().ErrorText.clear();
+    EXPECT_FALSE(writer.WriteTableToFile(path(QStringLiteral("j.txt")), jagged));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("j.txt"))));
+    EXPECT_EQ(evalState().ErrorText,
+              QStringLiteral("tableau non enregistré: le fichier texte ne pourrait pas être relu"));
+    EXPECT_TRUE(script.Texts.isEmpty());
+    ASSERT_TRUE(writer.WriteTableToFile(path(QStringLiteral("j.jtb")), jagged));
+    TFOpenTableFile reader;
+    ASSERT_TRUE(reader.ChargerUnTableau(path(QStringLiteral("j.jtb"))));
+    EXPECT_TRUE(reader.Table.Equals(&jagged));
+}
+
 TEST_F(TableFilesTest, EveryKindRoundTrips)
 {
     TDynVarArray table;
