@@ -1,41 +1,72 @@
 // links: jv_documents jv_language jv_operators jv_numerics jv_values jv_common
-// Table text reader: any bytes, in the column form or the nested form, either give a table
-// within the size limit or are refused with an empty table.
+// Table text files opened as openfile_tab opens them (TFOpenTableFile::ReadTableFile on a ".txt"
+// file), in the column form or the nested form: any bytes either give a table or are refused
+// with an empty table. A table given holds no more nodes than the bytes' characters hold (its
+// memory in proportion to the file, a rectangular nested table included), and the text the
+// program's writer writes for it (TableFileText) is read back: the reader reads what the writer
+// writes, infinities and no-numbers included.
 #include "documents/tablefiles.h"
 #include "values/evalstate.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 using namespace jorvane;
 
 namespace {
 
-long nodes(const TDynVarArray &t)
+int64_t nodes(const TDynVarArray &table)
 {
-    long n = 1;
-    for (int i = 0; i < t.Count(); ++i)
-        n += nodes(*t.GetChild(i));
+    int64_t n = 0;
+    std::vector<const TDynVarArray *> stack = {&table};
+    while (!stack.empty()) {
+        const TDynVarArray *node = stack.back();
+        stack.pop_back();
+        ++n;
+        for (int i = 0; i < node->Count(); ++i)
+            stack.push_back(node->GetChild(i));
+    }
     return n;
+}
+
+QString inputPath()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        std::abort();
+    return folder.filePath(QStringLiteral("input.txt"));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString text = DecodeTableText(bytes);
-    for (const bool nested : {false, true}) {
-        TDynVarArray table;
-        const bool ok = nested ? ReadNestedTextTable(text, table) : ReadTextTable(text, table);
-        if (ok != (table.Count() > 0))
+    const QString path = inputPath();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
             std::abort();
-        // Inner nodes come on top of the 50,000 values.
-        if (nodes(table) > 3 * 50000 + 1)
-            std::abort();
-        evalState().reset();
     }
+    TFOpenTableFile reader;
+    const bool ok = reader.ReadTableFile(path);
+    evalState().reset();
+    if (ok != (reader.Table.Count() > 0))
+        std::abort();
+    if (!ok)
+        return 0;
+    // Each value takes a character and a blank, each row and block one more value's room at
+    // most; a nested node at least a character.
+    if (nodes(reader.Table) > 2 * int64_t(size) + 2)
+        std::abort();
+    TDynVarArray back;
+    if (!ReadTextTable(TableFileText(reader.Table), back))
+        std::abort();
+    evalState().reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "common/maths/domainnodes.h"
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
+#include "common/text/numberformat.h"
 #include "documents/tablefiles.h"
 #include "language/optable/operatormemory.h"
 #include "values/evalstate.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr int FieldWidth = 15;
 constexpr int FieldPrecision = 9;
 
-QString realField(double v) { return QString::asprintf("%-*.*g", FieldWidth, FieldPrecision, v); }
+// The number formats of the table texts, which the table reader reads (INF, NAN included).
+QString realField(double v) { return FormatPattern(v, u"%-*.*g", FieldWidth, FieldPrecision); }
 
 QString complexField(TComplexData v)
 {
@@ -131,6 +133,10 @@ bool saveTable(const TDynVarArray &table, const QString &fileName)
 // replaces the target only when the conversion succeeded, and the temporary goes in any case.
 bool saveExcel(const QString &text, const QString &fileName)
 {
+    // A workbook its reader would refuse (more values than a workbook's table holds: the size
+    // warning says so) is not written.
+    if (!ExcelTextFits(text))
+        return false;
     TableExportState &state = tableExportState();
     const QString previous = state.LastExportFileName;
     state.LastExportFileName = fileName;

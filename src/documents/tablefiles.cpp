@@ -19,13 +19,17 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace jorvane {
 
 namespace {
 
-// Text files hold at most 50,000 values of a few dozen characters; a longer file is no table.
+// The largest table text file read: a text file's table is bounded by the characters it holds.
 constexpr qint64 MaxTableTextBytes = qint64(64) * 1024 * 1024;
+// A workbook's table holds at most this many values, as the Excel text it goes through: the
+// workbook format holds 65,536 rows.
+constexpr qint64 MaxExcelValues = MaxTableElements;
 // A spreadsheet conversion that takes longer than this has hung.
 constexpr int ConversionTimeoutMs = 120000;
 
@@ -50,11 +54,11 @@ QString conversionFailureText(int line, const QString &token)
         .arg(token);
 }
 
-// Counts the values read against the limit; false (after the warning) on the 50,001st.
-bool countValue(qint64 &count)
+// Counts the values read against the limit; false (after the size warning) past it.
+bool countValue(qint64 &count, qint64 maxValues)
 {
     ++count;
-    return count <= MaxTableElements || TableSizeGuard(count);
+    return count <= maxValues || TableSizeGuard(count);
 }
 
 QString extensionOf(const QString &name)
@@ -150,7 +154,11 @@ QString DecodeTableText(const QByteArray &bytes)
     return Cp1252ToString(bytes);
 }
 
-bool ReadNestedTextTable(const QString &source, TDynVarArray &result)
+namespace {
+
+// The nested form with at most MaxValues values (and nodes); a text file's table is further
+// bounded by its characters.
+bool readNestedTextTable(const QString &source, TDynVarArray &result, qint64 maxValues)
 {
     result = TDynVarArray();
     QString text;
@@ -204,7 +212,7 @@ bool ReadNestedTextTable(const QString &source, TDynVarArray &result)
                 while (end < n && text[end] != QLatin1Char(';') && text[end] != QLatin1Char(']'))
                     ++end;
                 bool ok = false;
-                const TComplexData value = StrToNumberVariantIJ(text.mid(i, end - i), ok);
+                const TComplexData value = StrToTableValue(text.mid(i, end - i), ok);
                 if (!ok) {
                     evalState().ErrorText =
                         QStringLiteral("échec de conversion d'une valeur numérique du fichier "
@@ -212,7 +220,7 @@ bool ReadNestedTextTable(const QString &source, TDynVarArray &result)
                             .arg(text);
                     return false;
                 }
-                if (!countValue(count))
+                if (!countValue(count, maxValues))
                     return false;
                 values.push_back({std::vector<int>(indexes.begin() + 1,
                                                    indexes.begin() + 1 + std::max(depth, 0)),
@@ -235,17 +243,27 @@ bool ReadNestedTextTable(const QString &source, TDynVarArray &result)
     if (values.empty())
         return false;
     // The rectangular table has the product of the level sizes as its last level: guard it
-    // before it is made.
+    // before it is made. Its writer writes at least a character for each node (a value, or the
+    // brackets of a row), so that a table of more nodes than the text has characters is none
+    // it wrote: refused, the memory it takes staying in proportion to the text.
+    const qint64 bound = std::min<qint64>(maxValues, text.size());
     qint64 nodes = 0, product = 1;
     for (int level = 1; level <= largest; ++level) {
-        product = std::min<qint64>(product * sizes[std::size_t(level)], MaxTableElements + 1);
-        nodes = std::min<qint64>(nodes + product, MaxTableElements + 1);
+        product = std::min<qint64>(product * sizes[std::size_t(level)], bound + 1);
+        nodes = std::min<qint64>(nodes + product, bound + 1);
     }
-    if (nodes > MaxTableElements && !TableSizeGuard(nodes))
+    if (nodes > bound && (nodes <= maxValues || !TableSizeGuard(nodes)))
         return false;
+    // Made level by level from the deepest (the bound above, not the size of a table built,
+    // limits it): each node of a level is a copy of the one below.
     TDynVarArray table;
-    if (!EnsureTableDims(table, std::vector<int>(sizes.begin() + 1, sizes.begin() + 1 + largest)))
-        return false;
+    for (int level = largest; level >= 1; --level) {
+        TDynVarArray node;
+        node.SetCount(sizes[std::size_t(level)]);
+        for (int k = 0; k < node.Count(); ++k)
+            *node.GetChild(k) = table;
+        table = std::move(node);
+    }
     for (const NestedValue &v : values)
         SetTableItemValue(&table, v.Path, v.Value);
     if (table.Count() == 0)
@@ -254,7 +272,8 @@ bool ReadNestedTextTable(const QString &source, TDynVarArray &result)
     return true;
 }
 
-bool ReadTextTable(const QString &text, TDynVarArray &result)
+// The column form with at most MaxValues values.
+bool readTextTable(const QString &text, TDynVarArray &result, qint64 maxValues)
 {
     result = TDynVarArray();
     TDynVarArray tables, block;
@@ -298,15 +317,15 @@ bool ReadTextTable(const QString &text, TDynVarArray &result)
                 ++tokenEnd;
             const QString token = line.mid(i, tokenEnd - i).toString();
             if (first && lineNumber == 1 && token.startsWith(QLatin1Char('[')))
-                return ReadNestedTextTable(text, result);
+                return readNestedTextTable(text, result, maxValues);
             first = false;
             bool ok = false;
-            const TComplexData value = StrToNumberVariantIJ(token, ok);
+            const TComplexData value = StrToTableValue(token, ok);
             if (!ok) {
                 evalState().ErrorText = conversionFailureText(lineNumber, token);
                 return false;
             }
-            if (!countValue(count))
+            if (!countValue(count, maxValues))
                 return false;
             row.AppendChild(TDynVarArray(value));
             i = tokenEnd;
@@ -324,6 +343,67 @@ bool ReadTextTable(const QString &text, TDynVarArray &result)
         result = std::move(block);
     }
     return result.Count() > 0;
+}
+
+// Whether openfile_tab reads Text back from a file of its kind, and why not.
+bool textReadsBack(const QString &text, qint64 maxValues, QString *reason)
+{
+    QString why;
+    if (qint64(text.toUtf8().size()) > MaxTableTextBytes) {
+        why = QStringLiteral("plus de %1 Mo").arg(MaxTableTextBytes / (1024 * 1024));
+    } else {
+        const QString errorBefore = evalState().ErrorText;
+        evalState().ErrorText.clear();
+        TDynVarArray back;
+        const bool ok = readTextTable(text, back, maxValues);
+        why = evalState().ErrorText;
+        evalState().ErrorText = errorBefore;
+        if (ok)
+            return true;
+    }
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+} // namespace
+
+bool ReadNestedTextTable(const QString &text, TDynVarArray &result)
+{
+    return readNestedTextTable(text, result, std::numeric_limits<qint64>::max());
+}
+
+bool ReadTextTable(const QString &text, TDynVarArray &result)
+{
+    return readTextTable(text, result, std::numeric_limits<qint64>::max());
+}
+
+QString TableFileText(const TDynVarArray &table)
+{
+    const int depth = table.Depth();
+    QString text;
+    if (depth >= 1 && depth <= 3)
+        text = TableToTabText(&table);
+    else if (depth > 3)
+        text = TableToNestedText(&table);
+    return text + QStringLiteral("\r\n");
+}
+
+bool TableTextReadsBack(const QString &text, QString *why)
+{
+    return textReadsBack(text, std::numeric_limits<qint64>::max(), why);
+}
+
+bool ExcelTextFits(const QString &text)
+{
+    qint64 values = 0;
+    bool inValue = false;
+    for (QChar c : text) {
+        const bool blank = isBlank(c) || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        values += !blank && !inValue;
+        inValue = !blank;
+    }
+    return values <= MaxExcelValues || TableSizeGuard(values);
 }
 
 bool ExcelToText(const QString &source, const QString &target)
@@ -429,7 +509,6 @@ bool TFOpenTableFile::ReadTableFile(const QString &name)
                 reportCannotOpen(name);
             return false;
         }
-        QString text;
         if (extension == QLatin1String(".xls")) {
             if (!AskExcelLoad())
                 return false;
@@ -441,16 +520,14 @@ bool TFOpenTableFile::ReadTableFile(const QString &name)
                 reportCannotOpen(name);
                 return false;
             }
-            text = DecodeTableText(bytes);
-        } else {
-            QByteArray bytes;
-            if (!ReadRegularFile(name, MaxTableTextBytes, bytes)) {
-                reportCannotOpen(name);
-                return false;
-            }
-            text = DecodeTableText(bytes);
+            return readTextTable(DecodeTableText(bytes), Table, MaxExcelValues);
         }
-        return ReadTextTable(text, Table);
+        QByteArray bytes;
+        if (!ReadRegularFile(name, MaxTableTextBytes, bytes)) {
+            reportCannotOpen(name);
+            return false;
+        }
+        return ReadTextTable(DecodeTableText(bytes), Table);
     } catch (const std::bad_alloc &) {
         Table = TDynVarArray();
         reportCannotOpen(name);
@@ -484,13 +561,14 @@ bool TFOpenTableFile::WriteTableToFile(const QString &name, const TDynVarArray &
     const int depth = table.Depth();
     // A table its reader would refuse is not written: the file would not open again. A table
     // file holds any number of elements (its reader is bounded by its bytes) but no deeper
-    // nesting than its reader takes; a text or Excel file holds at most the values its reader
-    // takes, and the warning says so before anything is written.
+    // nesting than its reader takes; a text file holds what its bytes hold, read back as its
+    // reader reads it; an Excel workbook at most the values its reader takes, and the warning
+    // says so before anything is written.
     if (extension == QLatin1String(".jtb") && !TableFileHolds(table)) {
         evalState().ErrorText = TableTooDeepText();
         return false;
     }
-    if (extension != QLatin1String(".jtb") && !TableSizeGuard(textValueCountOfTable(table)))
+    if (extension == QLatin1String(".xls") && !TableSizeGuard(textValueCountOfTable(table)))
         return false;
     bool ok = false;
     try {
@@ -507,12 +585,15 @@ bool TFOpenTableFile::WriteTableToFile(const QString &name, const TDynVarArray &
             ok = folder.isValid() && SaveBytesToFile(temporary, text.toUtf8())
                  && TextToExcel(temporary, name);
         } else {
-            QString text;
-            if (depth >= 1 && depth <= 3)
-                text = TableToTabText(&table);
-            else if (depth > 3)
-                text = TableToNestedText(&table);
-            text += QStringLiteral("\r\n");
+            const QString text = TableFileText(table);
+            // A single value writes its empty line, which no reader takes as a table.
+            QString why;
+            if (table.Count() > 0 && !TableTextReadsBack(text, &why)) {
+                evalState().ErrorText =
+                    QStringLiteral("tableau non enregistré: le fichier texte ne pourrait pas être relu")
+                    + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
+                return false;
+            }
             ok = SaveBytesToFile(name, text.toUtf8());
         }
     } catch (const std::bad_alloc &) {

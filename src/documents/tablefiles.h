@@ -8,7 +8,11 @@
 // n values; blank lines between rows start a new block, and a file of blocks is a table of
 // blocks. The nested form, chosen when the first line starts with "[": "[" elements separated
 // by ";" "]", all blanks removed first; the result is made rectangular, missing elements 0.
-// A text file holds at most 50,000 values (the size warning otherwise).
+// Values are read as the table writers write them, whatever the number settings (numbertext.h,
+// StrToTableValue: infinities and no-numbers included). A text file's table is bounded by its
+// bytes, as a table file's is: it holds what its characters hold (at most 64 MB of them), and
+// the nested form is refused when the rectangular table would have more nodes than the text
+// has characters. A workbook's table holds at most 50,000 values (the size warning otherwise).
 //
 // Excel workbooks are converted to and from tab-separated text by `soffice --headless` found on
 // PATH; without it the Excel kind fails as a file that cannot be opened or written.
@@ -31,12 +35,23 @@ inline constexpr int ExcelDepthDialogId = 27;
 bool AskExcelLoad();
 bool AskExcelSave();
 
-// The column form (which hands over to the nested form when line 1 starts with "[").
-// False with Result empty when the text holds no value, a value that does not convert (the
-// message is in ErrorText) or too many values.
+// The column form (which hands over to the nested form when line 1 starts with "["), as a
+// text file holds it. False with Result empty when the text holds no value, a value that does
+// not convert (the message is in ErrorText) or a nested table larger than the text.
 bool ReadTextTable(const QString &text, TDynVarArray &result);
 // The nested form. False with Result empty as above.
 bool ReadNestedTextTable(const QString &text, TDynVarArray &result);
+// The text a text table file holds for Table, as WriteTableToFile writes it: the tab form for
+// 1 to 3 dimensions, the nested form beyond, then a line end (the line end alone for a single
+// value).
+QString TableFileText(const TDynVarArray &table);
+// Whether openfile_tab reads Text back from a text file: within the bytes a text file may hold
+// and taken by its reader (no message shown, ErrorText left as it was). When not, *Why is the
+// reader's message or "plus de 64 Mo" (empty when the reader gave none).
+bool TableTextReadsBack(const QString &text, QString *why = nullptr);
+// Whether a workbook made of the tab-separated Text holds no more values than a workbook's
+// reader takes (50,000); the size warning otherwise.
+bool ExcelTextFits(const QString &text);
 // The bytes of a text file as text: UTF-8 when they are, Windows-1252 otherwise.
 QString DecodeTableText(const QByteArray &bytes);
 

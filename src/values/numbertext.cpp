@@ -6,8 +6,12 @@
 #include "values/variant.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace jorvane {
@@ -26,9 +30,24 @@ bool IsDigitOrExponent(CharClass k)
     return k == CharClass::Digit || k == CharClass::Exponent;
 }
 
+// The largest doubles are written rounded up past the largest ("1.79769313486232E308" with 15
+// digits, "2E308" with one): such a text, which overflows, is the largest double again.
+bool NearLargestDouble(const QString &text, double &value)
+{
+    const std::string ascii = text.startsWith(u'+') ? text.mid(1).toStdString() : text.toStdString();
+    long double x = 0.0L;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), x);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || std::isnan(x)
+        || std::fabs(x) > 2e308L)
+        return false;
+    value = std::copysign(std::numeric_limits<double>::max(), double(x < 0 ? -1.0 : 1.0));
+    return std::fabs(x) > std::numeric_limits<double>::max();
+}
+
 // One part of a split number: "" is 0; without a separator one goes before the last "e" (or
-// at the end) as the number reader wants one; values from 1.7e308 on are refused.
-double ConvertPart(QString s, bool &ok)
+// at the end) as the number reader wants one; values from 1.7e308 on are refused, but in a
+// table text, which holds every double the program computed.
+double ConvertPart(QString s, bool &ok, bool tableText)
 {
     if (s.isEmpty())
         return 0.0;
@@ -41,15 +60,22 @@ double ConvertPart(QString s, bool &ok)
     }
     s.replace(u',', u'.');
     double v = 0.0;
-    if (!ParseReal(s, v, u'.') || std::fabs(v) >= 1.7e308) {
+    if (!ParseReal(s, v, u'.')) {
+        if (tableText && NearLargestDouble(s, v))
+            return v;
+        ok = false;
+        return 0.0;
+    }
+    if (!tableText && std::fabs(v) >= 1.7e308) {
         ok = false;
         return 0.0;
     }
     return v;
 }
 
-// The parser; `units` holds the characters taken as the imaginary unit (lower case).
-TComplexData ParseNumber(const QString &text, const QString &units, bool &ok)
+// The parser; `units` holds the characters taken as the imaginary unit (lower case). A table
+// text keeps its imaginary part in real mode too, as a table file does.
+TComplexData ParseNumber(const QString &text, const QString &units, bool &ok, bool tableText = false)
 {
     ok = true;
     // A plain whole number of up to 15 digits (every token of "1+1+...") is read directly:
@@ -202,9 +228,9 @@ TComplexData ParseNumber(const QString &text, const QString &units, bool &ok)
         if (!used[size_t(p)])
             real += l[p];
 
-    const double re = ConvertPart(real, ok);
-    const double im = ConvertPart(imaginary, ok);
-    if (evalState().BNumberModeReal)
+    const double re = ConvertPart(real, ok, tableText);
+    const double im = ConvertPart(imaginary, ok, tableText);
+    if (evalState().BNumberModeReal && !tableText)
         return {re, 0.0};
     return {re, im};
 }
@@ -236,6 +262,89 @@ TComplexData StrToVariantValueIJ(const QString &text)
 {
     bool ok = false;
     return StrToNumberVariantIJ(text, ok);
+}
+
+namespace {
+
+bool IsTableUnit(QChar c)
+{
+    return c == u'i' || c == u'j';
+}
+
+// One part of a table value that is no finite number, as the writers put it: "INF", "-INF" or
+// "NAN", the unit after it or before it (after the sign) for an imaginary part; a sign first
+// when it follows the real part ("+NANi", "-iINF").
+bool SpecialTablePart(QStringView piece, bool afterRealPart, double &value, bool &imaginary)
+{
+    bool negative = false;
+    if (!piece.isEmpty() && (piece.front() == u'+' || piece.front() == u'-')) {
+        negative = piece.front() == u'-';
+        // A "+" only joins the imaginary part to the real one.
+        if (!negative && !afterRealPart)
+            return false;
+        piece = piece.mid(1);
+    } else if (afterRealPart) {
+        return false;
+    }
+    imaginary = false;
+    if (!piece.isEmpty() && IsTableUnit(piece.front())) {
+        imaginary = true;
+        piece = piece.mid(1);
+    } else if (!piece.isEmpty() && IsTableUnit(piece.back())) {
+        imaginary = true;
+        piece.chop(1);
+    }
+    // "NAN" is never written with a minus sign.
+    if (piece.startsWith(u'-') || !ParseSpecialReal(piece, value) || (negative && std::isnan(value)))
+        return false;
+    if (negative)
+        value = -value;
+    return true;
+}
+
+} // namespace
+
+TComplexData StrToTableValue(const QString &text, bool &ok)
+{
+    const QString units = QStringLiteral("ij");
+    if (!text.contains(u"INF") && !text.contains(u"NAN"))
+        return ParseNumber(text, units, ok, true);
+    ok = false;
+    QString s = text;
+    s.remove(u' ');
+    // The imaginary part starts at the first sign that neither begins the text nor belongs to
+    // an exponent: "INF+2i", "1E+020-INFi".
+    qsizetype split = -1;
+    for (qsizetype p = 1; p < s.size() && split < 0; ++p)
+        if ((s[p] == u'+' || s[p] == u'-') && s[p - 1] != u'E' && s[p - 1] != u'e')
+            split = p;
+    const QStringView all(s);
+    const QStringView pieces[2] = {split < 0 ? all : all.left(split),
+                                   split < 0 ? QStringView() : all.mid(split)};
+    TComplexData value;
+    for (int k = 0; k < (split < 0 ? 1 : 2); ++k) {
+        const QStringView piece = pieces[k];
+        double part = 0.0;
+        bool imaginary = false;
+        if (piece.contains(u"INF") || piece.contains(u"NAN")) {
+            if (!SpecialTablePart(piece, k == 1, part, imaginary))
+                return ComplexZero;
+        } else {
+            bool partOk = false;
+            const TComplexData finite = ParseNumber(piece.toString(), units, partOk, true);
+            imaginary = std::any_of(piece.begin(), piece.end(),
+                                    [](QChar c) { return IsTableUnit(c.toLower()); });
+            if (!partOk || (imaginary ? finite.Real != 0.0 : finite.Imaginary != 0.0))
+                return ComplexZero;
+            part = imaginary ? finite.Imaginary : finite.Real;
+        }
+        // Of two parts the first is the real one, the second the imaginary one.
+        if (split >= 0 && imaginary != (k == 1))
+            return ComplexZero;
+        (imaginary ? value.Imaginary : value.Real) = part;
+    }
+    ok = true;
+    return value;
 }
 
 QList<double> ParseReals(const QString &text, int n)

@@ -23,6 +23,13 @@ TComplexData StrToVariantValue(const QString &text, const QString &unit);
 // The same with both "i" and "j" taken as the unit, whatever the setting.
 TComplexData StrToNumberVariantIJ(const QString &text, bool &ok);
 TComplexData StrToVariantValueIJ(const QString &text);
+// A value of a table text file as the table writers write it, whatever the number mode, the
+// unit and the decimal separator in force: what StrToNumberVariantIJ reads, every finite
+// double, and parts that are no finite number, written "INF", "-INF" and "NAN" by the number
+// formats ("-INF", "INF+2i", "1E+020-INFi", "NAN+NANi", "iINF" with the unit before). The
+// imaginary part is kept in real mode too, as a table file keeps it. OK is false for any
+// other text.
+TComplexData StrToTableValue(const QString &text, bool &ok);
 
 // The real parts of the first n words of the text (words split at blanks and line breaks);
 // a word that is not a number, or a missing word, gives 0.

@@ -1,7 +1,8 @@
 // The tables the calculator computes, saved with writefile_tab and read with openfile_tab, end to
 // end: the largest (Fourier transforms of 2^16 samples, a table of two of them) open again equal
-// from a table file; a text file the reader would refuse, and a table nested deeper than a table
-// file holds, are refused before anything is written.
+// from a table file and from a text file, infinities and no-numbers included; a workbook the
+// reader would refuse, and a table nested deeper than a table file holds, are refused before
+// anything is written.
 #include "../language/entryvaluefixture.h"
 
 #include "documents/documenthosts.h"
@@ -11,9 +12,17 @@
 #include "language/optable/operatorstore.h"
 #include "values/tablefile.h"
 #include "values/tablesizeguard.h"
+#include "common/text/numberformat.h"
+#include "values/evalstate.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace jorvane;
 
@@ -83,31 +92,95 @@ TEST_F(ComputedTableFilesTest, TheLargestTablesTheCalculatorComputesOpenAgainFro
     EXPECT_EQ(dialogs.MessageCount, 0) << dialogs.LastCaption.toStdString() << ": " << dialogs.LastText.toStdString();
 }
 
-// A text file holds at most the 50000 values its reader takes: a transform (131074 values) is
-// refused with the size warning before any file is made, in either text kind; 50000 values are
-// written and read back.
-TEST_F(ComputedTableFilesTest, ATextFileTheReaderWouldRefuseIsNotWritten)
+// A text file holds what its bytes hold, as a table file does: a transform (131074 values, and
+// as many complex ones) written with writefile_tab as text opens again with openfile_tab, every
+// value to the 15 digits written; so does a table of infinities and no-numbers, written in each
+// number mode with either unit and either decimal separator and read in the others. A workbook
+// still holds at most 50000 values: the transform is refused with the size warning before any
+// file is made.
+TEST_F(ComputedTableFilesTest, EveryTableTheCalculatorComputesOpensAgainFromATextFile)
 {
+    // Within the 15 digits written; an infinity or a no-number as it was.
+    const auto sameValue = [](double read, double computed) {
+        if (std::isnan(computed) || std::isinf(computed))
+            return std::isnan(computed) ? std::isnan(read) : read == computed;
+        return std::fabs(read - computed) <= 1e-14 * std::fabs(computed);
+    };
+    // The leaves of the read table against the computed one, in order; the shapes alike.
+    const auto sameTable = [&](const TDynVarArray &read, const TDynVarArray &computed) {
+        std::vector<std::pair<const TDynVarArray *, const TDynVarArray *>> stack = {{&read, &computed}};
+        while (!stack.empty()) {
+            const auto [r, c] = stack.back();
+            stack.pop_back();
+            if (r->Count() != c->Count())
+                return false;
+            if (c->Count() == 0 && !(sameValue(r->Value.Real, c->Value.Real)
+                                     && sameValue(r->Value.Imaginary, c->Value.Imaginary)))
+                return false;
+            for (int k = 0; k < c->Count(); ++k)
+                stack.emplace_back(r->GetChild(k), c->GetChild(k));
+        }
+        return true;
+    };
     store("kb=ffourierfft(exp(-pi*t^2);-5;5;16)");
     for (const char *file : {"kb.txt", "kb.dat"}) {
         saveAs = folder.filePath(QString::fromLatin1(file));
-        const int before = dialogs.MessageCount;
-        EXPECT_EQ(enter(QStringLiteral("writefile_tab(kb)")), QStringLiteral("tableau non créé")) << file;
-        EXPECT_EQ(dialogs.MessageCount, before + 1) << file;
-        EXPECT_TRUE(dialogs.LastText.startsWith(
-            QStringLiteral("Vous êtes sur le point de créer un tableau de trop grande taille (maximum=")))
-            << dialogs.LastText.toStdString();
-        EXPECT_FALSE(QFile::exists(saveAs)) << file;
+        EXPECT_EQ(enter(QStringLiteral("writefile_tab(kb)")).left(1), QStringLiteral("[")) << file;
+        TFOpenTableFile reader;
+        ASSERT_TRUE(reader.ChargerUnTableau(saveAs)) << file;
+        EXPECT_EQ(reader.Table.Count(), 65537) << file;
+        EXPECT_TRUE(sameTable(reader.Table, *storedTable(QStringLiteral("kb")))) << file;
     }
-    // 250 rows of 200: exactly the values a text file holds.
-    store("km=create_mat(250;200;1)");
-    saveAs = folder.filePath(QStringLiteral("km.txt"));
-    const int before = dialogs.MessageCount;
-    EXPECT_EQ(enter(QStringLiteral("writefile_tab(km)")).left(1), QStringLiteral("["));
-    EXPECT_EQ(dialogs.MessageCount, before);
+    EXPECT_EQ(dialogs.MessageCount, 0) << dialogs.LastText.toStdString();
+    saveAs = folder.filePath(QStringLiteral("kb.xls"));
+    EXPECT_EQ(enter(QStringLiteral("writefile_tab(kb)")), QStringLiteral("tableau non créé"));
+    EXPECT_EQ(dialogs.MessageCount, 1);
+    EXPECT_TRUE(dialogs.LastText.startsWith(
+        QStringLiteral("Vous êtes sur le point de créer un tableau de trop grande taille (maximum=")))
+        << dialogs.LastText.toStdString();
+    EXPECT_FALSE(QFile::exists(saveAs));
+
+    // cosh(800) overflows: an infinity, its opposite, and their difference no number.
+    struct Settings {
+        bool Real;
+        const char *Unit;
+        bool Before;
+        QChar Separator;
+    };
+    const Settings settings[] = {{false, "i", false, u'.'}, {false, "j", true, u','}, {true, "i", false, u','},
+                                 {true, "j", true, u'.'}};
+    const auto use = [](const Settings &s) {
+        evalState().BNumberModeReal = s.Real;
+        evalState().ComplexNumberString = QString::fromLatin1(s.Unit);
+        evalState().ComplexNumberStringBeforeImaginary = s.Before;
+        SetDecimalSeparator(s.Separator);
+    };
+    for (const Settings &written : settings) {
+        use(written);
+        store("kt=table[1;cosh(800);-cosh(800);cosh(800)-cosh(800);1/3;1.6E308+0.15E308;table[2;-cosh(800)]]");
+        const TDynVarArray *computed = storedTable(QStringLiteral("kt"));
+        ASSERT_NE(computed, nullptr);
+        ASSERT_TRUE(std::isinf(computed->GetChild(1)->Value.Real));
+        ASSERT_TRUE(std::isnan(computed->GetChild(3)->Value.Real));
+        saveAs = folder.filePath(QStringLiteral("kt.txt"));
+        EXPECT_EQ(enter(QStringLiteral("writefile_tab(kt)")).left(1), QStringLiteral("[")) << written.Unit;
+        for (const Settings &read : settings) {
+            use(read);
+            TFOpenTableFile reader;
+            ASSERT_TRUE(reader.ChargerUnTableau(saveAs)) << written.Unit << " " << read.Unit;
+            EXPECT_TRUE(sameTable(reader.Table, *computed)) << written.Unit << " " << read.Unit;
+        }
+        SetDecimalSeparator(u'.');
+        evalState().reset();
+    }
+    // In complex mode, complex parts that are no numbers: "INF+2i", "1-INFi", "NAN+NANi".
+    store("kz=table[cosh(800)+2i;1-i*cosh(800);(cosh(800)-cosh(800))*(1+i)]");
+    saveAs = folder.filePath(QStringLiteral("kz.txt"));
+    EXPECT_EQ(enter(QStringLiteral("writefile_tab(kz)")).left(1), QStringLiteral("["));
     TFOpenTableFile reader;
     ASSERT_TRUE(reader.ChargerUnTableau(saveAs));
-    EXPECT_TRUE(reader.Table.Equals(storedTable(QStringLiteral("km"))));
+    EXPECT_TRUE(sameTable(reader.Table, *storedTable(QStringLiteral("kz"))));
+    EXPECT_TRUE(std::isinf(reader.Table.GetChild(1)->Value.Imaginary));
 }
 
 // Tables of tables nest as deep as the user builds them; a table file holds 999 levels, its
@@ -168,4 +241,30 @@ TEST_F(ComputedTableFilesTest, WritefileTabSaysWhyATableTooDeepIsNotWritten)
             EXPECT_EQ(answer, QStringLiteral("tableau de trop grande taille (plus de 999 niveaux imbriqués)")) << c.Name;
         }
     }
+}
+
+// The seeds of the table-file fuzz target (fuzz/seeds/fuzz_jtb) are table files writefile_tab
+// writes: a matrix of more than 50000 nodes, a table of infinities, a no-number and complex
+// values, a table of tables. Run with JORVANE_WRITE_FUZZ_SEEDS=1 to write them again.
+TEST_F(ComputedTableFilesTest, TheTableFileFuzzSeedsAreWhatWritefileTabWrites)
+{
+    const QString seeds = QDir::cleanPath(QStringLiteral(JORVANE_TEST_DATA "/../../../fuzz/seeds/fuzz_jtb")) + u'/';
+    const bool regenerate = qEnvironmentVariableIsSet("JORVANE_WRITE_FUZZ_SEEDS");
+    const struct {
+        const char *File, *Definition;
+    } cases[] = {
+        {"matrices-2x250x100.jtb", "kq=table[create_mat(250;100;1);create_mat(250;100;2)]"},
+        {"infinities.jtb", "kq=table[1;cosh(800);-cosh(800);cosh(800)-cosh(800);1/3;2+3i;table[4;5]]"},
+        {"nested.jtb", "kq=table[table[1;2];table[3;table[4;5]];6]"},
+    };
+    for (const auto &c : cases) {
+        store(c.Definition);
+        const QString file = QString::fromLatin1(c.File);
+        saveAs = regenerate ? seeds + file : folder.filePath(file);
+        ASSERT_EQ(enter(QStringLiteral("writefile_tab(kq)")).left(1), QStringLiteral("[")) << c.File;
+        QFile written(saveAs), seed(seeds + file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly) && seed.open(QIODevice::ReadOnly)) << c.File;
+        EXPECT_EQ(seed.readAll(), written.readAll()) << c.File;
+    }
+    EXPECT_GT(QFileInfo(seeds + QStringLiteral("matrices-2x250x100.jtb")).size(), 50000 * TableFileNodeSize);
 }

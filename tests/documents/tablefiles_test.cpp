@@ -139,22 +139,22 @@ TEST_F(TableFilesTest, TextThatIsNoTableFails)
     }
 }
 
-TEST_F(TableFilesTest, FiftyThousandValuesLoadAndNoMore)
+// A text file holds what its characters hold, as a table file holds what its bytes hold: the
+// 50,000 values of a table typed or built are no bound of it. A nested text whose rectangular
+// table would have more nodes than the text has characters is none its writer wrote: refused
+// without the size warning, before the table is made. A workbook holds at most 50,000 values.
+TEST_F(TableFilesTest, ATextFileHoldsWhatItsCharactersHold)
 {
     QString text;
-    text.reserve(50001 * 2);
-    for (int i = 0; i < 50000; ++i)
+    text.reserve(60001 * 2);
+    for (int i = 0; i < 60001; ++i)
         text += QStringLiteral("1\n");
     TDynVarArray t;
     EXPECT_TRUE(ReadTextTable(text, t));
-    EXPECT_EQ(t.Count(), 50000);
+    EXPECT_EQ(t.Count(), 60001);
     EXPECT_TRUE(script.Texts.isEmpty());
-    text += QStringLiteral("1\n");
-    EXPECT_FALSE(ReadTextTable(text, t));
-    EXPECT_EQ(t.Count(), 0);
-    EXPECT_EQ(evalState().ErrorText, QStringLiteral("tableau non créé"));
 
-    // Few values, but a rectangular shape beyond the limit: 200 rows of 300.
+    // Few values, but a rectangular shape beyond the characters: 200 rows of 300.
     QString nested = QStringLiteral("[[");
     for (int i = 0; i < 300; ++i)
         nested += (i ? QStringLiteral(";") : QString()) + QStringLiteral("1");
@@ -165,7 +165,71 @@ TEST_F(TableFilesTest, FiftyThousandValuesLoadAndNoMore)
     evalState().ErrorText.clear();
     EXPECT_FALSE(ReadNestedTextTable(nested, t));
     EXPECT_EQ(t.Count(), 0);
+    EXPECT_TRUE(script.Texts.isEmpty());
+    // The same rows written whole are read.
+    QString whole = QStringLiteral("[");
+    for (int r = 0; r < 200; ++r) {
+        whole += r ? QStringLiteral(";[") : QStringLiteral("[");
+        for (int i = 0; i < 300; ++i)
+            whole += (i ? QStringLiteral(";") : QString()) + QStringLiteral("1");
+        whole += QStringLiteral("]");
+    }
+    whole += QStringLiteral("]");
+    ASSERT_TRUE(ReadNestedTextTable(whole, t));
+    EXPECT_EQ(t.Count(), 200);
+    EXPECT_EQ(t.GetChild(199)->Count(), 300);
+
+    // Through a workbook (a stand-in soffice that copies the text): 50,000 values are written
+    // and read; 50,001 are refused with the size warning before anything is written, and a
+    // workbook of them is refused when read.
+    fakeSoffice(true);
+    TDynVarArray fifty;
+    for (int i = 0; i < 50000; ++i)
+        fifty.AppendChild(TDynVarArray(TComplexData(i, 0)));
+    TFOpenTableFile writer;
+    ASSERT_TRUE(writer.WriteTableToFile(path(QStringLiteral("fifty.xls")), fifty));
+    TFOpenTableFile reader;
+    ASSERT_TRUE(reader.ReadTableFile(path(QStringLiteral("fifty.xls"))));
+    EXPECT_TRUE(reader.Table.Equals(&fifty));
+    fifty.AppendChild(TDynVarArray(TComplexData(1, 0)));
+    script.Texts.clear();
+    EXPECT_FALSE(writer.WriteTableToFile(path(QStringLiteral("more.xls")), fifty));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("more.xls"))));
+    EXPECT_EQ(script.Texts.size(), 1);
+    write(QStringLiteral("more.xls"), (text.left(50001 * 2)).toUtf8());
+    evalState().ErrorText.clear();
+    EXPECT_FALSE(reader.ReadTableFile(path(QStringLiteral("more.xls"))));
     EXPECT_EQ(evalState().ErrorText, QStringLiteral("tableau non créé"));
+}
+
+// A table whose text its reader would not read back is not written as text, saying why: a
+// table of four levels written in the nested form, one row of 300 values and 200 of one, which
+// the reader would make rectangular (60,000 values from a text of a few thousand characters).
+// The same table goes to a table file.
+TEST_F(TableFilesTest, ATextItsReaderWouldNotReadBackIsNotWritten)
+{
+    TDynVarArray jagged;
+    for (int r = 0; r < 200; ++r) {
+        TDynVarArray row;
+        for (int i = 0; i < (r == 0 ? 300 : 1); ++i)
+            row.AppendChild(TDynVarArray(TComplexData(i + 1, 0)));
+        TDynVarArray level2, level1;
+        level2.AppendChild(std::move(row));
+        level1.AppendChild(std::move(level2));
+        jagged.AppendChild(std::move(level1));
+    }
+    ASSERT_EQ(jagged.Depth(), 4);
+    TFOpenTableFile writer;
+    evalState().ErrorText.clear();
+    EXPECT_FALSE(writer.WriteTableToFile(path(QStringLiteral("j.txt")), jagged));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("j.txt"))));
+    EXPECT_EQ(evalState().ErrorText,
+              QStringLiteral("tableau non enregistré: le fichier texte ne pourrait pas être relu"));
+    EXPECT_TRUE(script.Texts.isEmpty());
+    ASSERT_TRUE(writer.WriteTableToFile(path(QStringLiteral("j.jtb")), jagged));
+    TFOpenTableFile reader;
+    ASSERT_TRUE(reader.ChargerUnTableau(path(QStringLiteral("j.jtb"))));
+    EXPECT_TRUE(reader.Table.Equals(&jagged));
 }
 
 TEST_F(TableFilesTest, EveryKindRoundTrips)

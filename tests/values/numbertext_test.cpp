@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -265,4 +266,76 @@ TEST_F(NumberTextTest, FilterEditKey)
     rich.CaretLine = 0;
     rich.CaretColumn = 1;
     EXPECT_EQ(FilterEditKey(rich, Qt::Key_Down), 0);
+}
+
+// A table text file holds what the writers of values write, in every number mode, with either
+// unit before or after its coefficient and either decimal separator: the reader of table values
+// gives each part back, an infinity with its sign, a no-number as a no-number and a finite part
+// to the digits written, keeping the imaginary part whatever the mode it reads in.
+TEST_F(NumberTextTest, TableValuesReadWhatTheWritersWrite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double largest = std::numeric_limits<double>::max();
+    const TComplexData values[] = {{inf, 0},    {-inf, 0},  {nan, 0},      {inf, 2},     {1, -inf},
+                                   {nan, nan},  {0, inf},   {0, -inf},     {0, nan},     {-inf, nan},
+                                   {1e20, inf}, {nan, -1},  {nan, 1},      {-2.5e-7, 3}, {1.0 / 3, -0.1},
+                                   {largest, 0}, {-largest, largest}, {0, 1},   {0, -1}};
+    // Each part as read against the value written: the same infinity, a no-number, or the same
+    // number to the digits the pattern writes (the largest double written rounded up, read as
+    // the largest again).
+    const auto samePart = [](double read, double written, int digits, double decimals) {
+        if (std::isnan(written))
+            return std::isnan(read);
+        if (std::isinf(written))
+            return read == written;
+        return std::fabs(read - written)
+               <= std::max(std::fabs(written) * std::pow(10.0, 1 - digits), std::pow(10.0, -decimals));
+    };
+    struct Writer {
+        const char *pattern;
+        int precision;
+    };
+    const Writer writers[] = {{nullptr, 15}, {"%-*.*g", 15}, {"%-*.*e", 15}, {"%-*.*f", 6}, {"%-*.*e", 3}};
+    for (const bool real : {false, true})
+        for (const char *unit : {"i", "j"})
+            for (const bool before : {false, true})
+                for (const QChar separator : {QChar(u'.'), QChar(u',')})
+                    for (const Writer &w : writers)
+                        for (const TComplexData &z : values) {
+                            evalState().BNumberModeReal = real;
+                            evalState().ComplexNumberStringBeforeImaginary = before;
+                            SetDecimalSeparator(separator);
+                            const QString u = QString::fromLatin1(unit);
+                            const QString text =
+                                w.pattern ? VariantToFormattedText(z, u, QString::fromLatin1(w.pattern), 21, w.precision)
+                                          : VariantToDisplayText(z, u);
+                            // The column reader splits at blanks: the formatted texts' padding goes.
+                            const QString token = text.trimmed();
+                            // The settings the file is read with are others than it was written with.
+                            evalState().BNumberModeReal = !real;
+                            evalState().ComplexNumberStringBeforeImaginary = !before;
+                            SetDecimalSeparator(separator == u'.' ? QChar(u',') : QChar(u'.'));
+                            bool ok = false;
+                            const TComplexData back = StrToTableValue(token, ok);
+                            // The fixed pattern writes its decimals, the others their digits.
+                            const bool fixed = w.pattern && w.pattern[5] == 'f';
+                            const int digits = fixed ? 15 : w.precision;
+                            const double decimals = fixed ? w.precision : 400;
+                            const double im = real ? 0.0 : z.Imaginary;
+                            EXPECT_TRUE(ok && samePart(back.Real, z.Real, digits, decimals)
+                                        && samePart(back.Imaginary, im, digits, decimals))
+                                << token.toStdString() << " read as " << back.Real << ", " << back.Imaginary;
+                        }
+}
+
+TEST_F(NumberTextTest, TableValuesRefuseWhatNoWriterWrites)
+{
+    for (const char *text : {"inf", "Inf", "INFINITY", "+INF", "-NAN", "nan", "INFINF", "1INF", "INF+", "INFii",
+                             "INF+INF", "iINFi", "INF2", "2+3i+INF", "INF-", "NANi+1", "2E309", "1E999", "-3E308",
+                             "INF 2", "NAN+NANk", "1,5,2+INFi"}) {
+        bool ok = true;
+        StrToTableValue(QString::fromLatin1(text), ok);
+        EXPECT_FALSE(ok) << text;
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -381,6 +382,20 @@ qsizetype ParseRealPrefix(QStringView text, double &value, QChar separator)
     }
     value = v;
     return end;
+}
+
+bool ParseSpecialReal(QStringView text, double &value)
+{
+    if (text == u"INF" || text == u"-INF") {
+        value = text.front() == u'-' ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (text == u"NAN") {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    return false;
 }
 
 bool ParseReal(QStringView text, double &value, QChar separator)

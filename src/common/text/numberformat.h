@@ -62,4 +62,8 @@ bool ParseReal(QStringView text, double &value, QChar separator = CurrentSeparat
 // A prefix that overflows counts as no number.
 qsizetype ParseRealPrefix(QStringView text, double &value, QChar separator = CurrentSeparator);
 
+// The texts the formatters give a value that is no finite number, read back: "INF", "-INF"
+// and "NAN", exactly so (no blank, no other case, no other sign). False for any other text.
+bool ParseSpecialReal(QStringView text, double &value);
+
 } // namespace jorvane

@@ -25,6 +25,7 @@
 #include "common/text/numberformat.h"
 #include "controls/pictures/screenanimations.h"
 #include "documents/tableexport.h"
+#include "documents/tablefiles.h"
 #include "language/optable/operatormemory.h"
 #include "platform/programicon.h"
 #include "platform/richprint.h"
@@ -576,7 +577,20 @@ QString TFSaveTabBase::FileText()
 
 bool TFSaveTabBase::SaveTab(const QString &fileName)
 {
-    if (!WriteTabText(fileName, FileText()))
+    const QString text = FileText();
+    // A file that openfile_tab would not read back (the header lines of the general layout, more
+    // bytes than a table text file holds) is written only once the user knows and still wants it.
+    QString why;
+    if (!TableTextReadsBack(text, &why)
+        && dialogs().MessageDlgDSA(
+               -1,
+               QStringLiteral("Le fichier ne pourra pas être rechargé sous forme de tableau")
+                   + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'))
+                   + QStringLiteral(".\n\r\rEtes-vous sûr de vouloir continuer?"),
+               QStringLiteral("Attention!"), TMsgDlgType::mtWarning, mbYes | mbNo)
+               != mrYes)
+        return false;
+    if (!WriteTabText(fileName, text))
         return false;
     RememberTabExport(fileName);
     return true;

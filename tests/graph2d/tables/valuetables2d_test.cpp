@@ -1,6 +1,7 @@
 // The tables of the drawn functions' values: the text export with its options, preview and
 // file, and the viewer with its pages and copies.
 #include "graph2dfixture.h"
+#include "../documents/tabletextcheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,11 +21,13 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <limits>
 
 #include "common/text/numberformat.h"
 #include "controls/widgets/modalform.h"
 #include "controls/pictures/screenanimations.h"
 #include "documents/tableexport.h"
+#include "documents/tablefiles.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/tables/valuetables2d.h"
 
@@ -454,6 +457,35 @@ TEST_F(ValueTablesTest, AFailedWriteSaysSoAndLeavesTheTargetAsItWas)
     EXPECT_EQ(read(target), QByteArray("ancien"));
     EXPECT_TRUE(d->SaveTab(target));
     EXPECT_NE(read(target), QByteArray("ancien"));
+}
+
+// Every layout of the text export and every number type give a file that openfile_tab reads
+// back, each value the one the file writes (complex values, infinities and no-numbers among
+// them), or the export says before writing that it will not be read back (the function's text
+// and the column description of the general layout are no table) and writes it only when the
+// user still wants it.
+TEST_F(ValueTablesTest, EveryLayoutOfTheExportOpensAgainOrSaysItWillNot)
+{
+    window->cmdModeSuperpo_OnClick();
+    type(window, QStringLiteral("sqrt(x)"));
+    type(window, QStringLiteral("param(cos(t);sin(t)+i;0;6;40;t)"));
+    ASSERT_EQ(window->FunctionList().FunctionCount(), 2);
+    // Values no number, written as the formats write them, in the first function's cache.
+    std::vector<TComplexData> &values = window->Core.Plot.Mem[0].Values;
+    ASSERT_GT(values.size(), 4u);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    values[0] = TComplexData(inf, 0);
+    values[1] = TComplexData(-inf, 2);
+    values[2] = TComplexData(1, nan);
+    values[3] = TComplexData(nan, nan);
+    CheckEveryExportLayout(
+        [&](const TTabSaveFormat &format, const QString &path) {
+            TTabSaveOptions o;
+            static_cast<TTabSaveFormat &>(o) = format;
+            // The own layout writes one function: the first, with the values no number.
+            return dialog(o, o.BTabSaveJFormat ? 0 : -1)->SaveTab(path);
+        },
+        folder.path(), dialogs);
 }
 
 TEST_F(ValueTablesTest, ParametricCurveRunsFromTheFirstParameterToTheLast)

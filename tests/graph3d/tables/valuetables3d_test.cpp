@@ -7,12 +7,14 @@
 #include "graph3dfixture.h"
 #include "sampledtablecases.h"
 #include "window3dfixture.h"
+#include "../documents/tabletextcheck.h"
 
 #include "common/text/numberformat.h"
 #include "controls/widgets/modalform.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
 #include "documents/tableexport.h"
+#include "documents/tablefiles.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/tables/valuetables3d.h"
@@ -471,6 +473,34 @@ TEST_F(ValueTables3DTest, TheViewerShowsEveryValueWhole)
     }
 }
 
+// Every layout of the text export and every number type give a file that openfile_tab reads
+// back, each value the one the file writes (infinities and a no-number among them), or the
+// export says before writing that it will not be read back (the header lines of the general
+// layout, which are no table) and writes it only when the user still wants it.
+TEST_F(ValueTables3DTest, EveryLayoutOfTheTextExportOpensAgainOrSaysItWillNot)
+{
+    Window3D w;
+    // The own layout writes the last surface, the general one both.
+    otherKind(w, fnParam3D);
+    CFcomposite &e = explicitFunction(w, {3, 3, 3});
+    e.HeightValues[0][1] = std::numeric_limits<double>::infinity();
+    e.HeightValues[1][2] = -std::numeric_limits<double>::infinity();
+    e.HeightValues[2][0] = std::numeric_limits<double>::quiet_NaN();
+    e.HeightValues[2][2] = -1.0 / 3;
+    CheckEveryExportLayout(
+        [&](const TTabSaveFormat &format, const QString &path) {
+            TFSaveTab3D d(*w.window);
+            TTabSave3DOptions o;
+            static_cast<TTabSaveFormat &>(o) = format;
+            o.BtabSaveT = o.BtabSaveQ = true;
+            d.SetOptions(o);
+            d.SetTabSaveIndex(-1);
+            d.FormShow();
+            return d.SaveTab(path);
+        },
+        folder.path(), dialogs);
+}
+
 TEST_F(ValueTables3DTest, TheBinaryItemsWriteTheFunctionOfTheirTag)
 {
     Window3D w;
@@ -681,6 +711,25 @@ TEST_F(GLValueTables3DTest, TheDriverWritesTheSurfaceAndKeepsAReadOnlyFile)
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), bytes);
+}
+
+// The driver's export of a surface of 201 by 201 nodes in the window's own layout, the one meant
+// to be read back as a table: its 121,203 values (more than the 50,000 of a table typed or
+// built) open again with openfile_tab, each the value the file writes.
+TEST_F(GLValueTables3DTest, TheDriversExportOfALargeSurfaceOpensAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p.txt"));
+    const Driver3DRun r = RunDriver3D({QStringLiteral("--savetab"), path}, "param3d(u;v;u*v;0;1;200;0;1;200;u;v)\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
+    TFOpenTableFile reader;
+    ASSERT_TRUE(reader.ChargerUnTableau(path));
+    ASSERT_EQ(reader.Table.Count(), 201);
+    EXPECT_EQ(reader.Table.GetChild(200)->Count(), 201);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(TableTextFaults(reader.Table, f.readAll()), QString());
 }
 
 // Each node is sampled at the coordinates its table prints beside it, and its value is printed
