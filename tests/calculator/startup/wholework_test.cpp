@@ -1333,6 +1333,18 @@ protected:
             GTEST_SKIP() << "run on the offscreen screens of the calculator_screen entries";
     }
     static bool large() { return screenArea() == QRect(0, 0, 1600, 1000); }
+    // The program started, its 2D window and the clone opened by their commands.
+    TForm1 *startWithTheClone()
+    {
+        TForm1 *calc = start();
+        calc->cmdFGraphiques_Click();
+        settle();
+        EXPECT_TRUE(FGraphiques() && FGraphiques()->isVisible());
+        FGraphiques()->cmdClone_Click();
+        settle();
+        EXPECT_TRUE(FGraphiquesClone() && FGraphiquesClone()->isVisible());
+        return calc;
+    }
 };
 
 // The graph windows open on the screen and clear of the windows open before them, whether
@@ -2311,4 +2323,75 @@ TEST_F(WindowPlaces, TheTableViewerOpensOverTheWindowThatAsksAndBringsUpNoOther)
         ClearPendingDefinitions();
     }
     setModalFormRunner(nullptr);
+}
+
+// The 2D window and its clone, on the laptop screens too, where a graph window is as tall as the
+// screen.
+
+namespace {
+
+// The control lies whole inside its window: none of its parents cuts any of it.
+bool wholeInItsWindow(const QWidget *c)
+{
+    if (!c->isVisible())
+        return false;
+    QRect r = c->rect();
+    for (const QWidget *p = c; !p->isWindow(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        if (!p->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
+QRect inWindow(const QWidget *c)
+{
+    return QRect(c->mapTo(c->window(), QPoint(0, 0)), c->size());
+}
+
+// The entry row of the window as the user needs it: the entry box at its usual height and the
+// three buttons whole inside the window, which lies on the screen, none of them under the view
+// of all entries.
+void expectEntryRowWhole(TFGraphiques *w, const std::string &what)
+{
+    EXPECT_TRUE(screenArea().contains(w->frameGeometry())) << what << ": the window at " << rectText(w->frameGeometry());
+    EXPECT_EQ(w->RichEditFonction->height(), 48) << what;
+    const QWidget *view = w->findChild<QWidget *>(QStringLiteral("PanelHautBasView"));
+    for (const QWidget *c : {static_cast<const QWidget *>(w->RichEditFonction), static_cast<const QWidget *>(w->ButtonOk),
+                             static_cast<const QWidget *>(w->effacerentrees),
+                             static_cast<const QWidget *>(w->cmdRichEditFonctionRaz)}) {
+        const std::string name = what + ", " + c->objectName().toStdString();
+        EXPECT_TRUE(wholeInItsWindow(c)) << name << " at " << rectText(inWindow(c)) << " in a window of "
+                                         << w->width() << "×" << w->height();
+        if (view && view->isVisible()) {
+            EXPECT_FALSE(inWindow(view).intersects(inWindow(c)))
+                << name << " at " << rectText(inWindow(c)) << " under the view at " << rectText(inWindow(view));
+        }
+    }
+}
+
+} // namespace
+
+// With the view of all entries docked, the entry row once shrank to one line and lost its Ok,
+// effacer and C buttons at the window's bottom: the graph kept its size. The graph gives up the
+// room, in the window and in its clone, the view docked or not.
+TEST_F(WindowPlaces, TheEntryRowStaysWholeWithTheViewOfAllEntriesDocked)
+{
+    startWithTheClone();
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+        const std::string what = w->IsClone() ? "the clone" : "the 2D window";
+        expectEntryRowWhole(w, what + ", no view docked");
+        w->RichEditFonction->setFocus();
+        QTest::keyClicks(w->RichEditFonction, QStringLiteral("sin(x)"));
+        QTest::keyClick(w->RichEditFonction, Qt::Key_Return);
+        LetEventsThroughFor(300);
+        const int graphHeight = w->ImageGraphique->height();
+        ASSERT_TRUE(w->TBItemOpenRichEditView->isEnabled()) << what;
+        w->TBItemOpenRichEditView->trigger();
+        LetEventsThroughFor(500);
+        const QWidget *view = w->findChild<QWidget *>(QStringLiteral("PanelHautBasView"));
+        ASSERT_TRUE(view && view->isVisible()) << what;
+        expectEntryRowWhole(w, what + ", the view docked");
+        EXPECT_LT(w->ImageGraphique->height(), graphHeight) << what << ": the graph gives the view its room";
+    }
 }
