@@ -2395,3 +2395,87 @@ TEST_F(WindowPlaces, TheEntryRowStaysWholeWithTheViewOfAllEntriesDocked)
         EXPECT_LT(w->ImageGraphique->height(), graphHeight) << what << ": the graph gives the view its room";
     }
 }
+
+// A window manager frames a window shown again anew, and for a moment reports it at its corner
+// inside a frame of one pixel. The window once took that for its frame and went to the screen's
+// right edge with a hundred pixels on the screen, where the window system's late answer then
+// left it, once in four starts. Each opening of the 2D window and of its clone keeps every place
+// the program gives them inside the screen, and they end where their commands put them.
+TEST_F(WindowPlaces, TheGraphWindowsOpenWholeOnTheScreenWhileTheWindowSystemFramesThem)
+{
+    TForm1 *calc = startWithTheClone();
+    const QMargins frame(1, 20, 1, 5);
+    QPointer<QWidget> framing; // the window being framed, in its frame of one pixel
+    const auto restore = qScopeGuard([] { setFrameMarginsSource(nullptr); });
+    setFrameMarginsSource([&](const QWidget &w) {
+        if (&w == framing)
+            return QMargins(0, 0, 1 - w.width(), 1 - w.height());
+        return w.isVisible() ? frame : QMargins();
+    });
+    // The places the program gives the window once it has shown (the window system's own are not
+    // recorded): its moves, each made once the window has its size.
+    TFGraphiques *watched = nullptr;
+    bool windowSystem = false;
+    std::vector<QRect> given;
+    class Recorder final : public QObject {
+    public:
+        std::function<void(QObject *, QEvent *)> Seen;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            Seen(o, e);
+            return false;
+        }
+    } record;
+    record.Seen = [&](QObject *o, QEvent *e) {
+        if (o == watched && !windowSystem && !e->spontaneous() && e->type() == QEvent::Move)
+            given.push_back(watched->geometry().marginsAdded(frame));
+    };
+    qApp->installEventFilter(&record);
+    const auto end = qScopeGuard([&] { qApp->removeEventFilter(&record); });
+    // The window system's report of the window's place: spontaneous, as its own.
+    const auto report = [&](TFGraphiques *w, const QRect &inner) {
+        windowSystem = true;
+        RemoveWindowPlacement();
+        const QPoint from = w->pos();
+        w->setGeometry(inner);
+        InstallWindowPlacement();
+        QMoveEvent moved(w->pos(), from);
+        QSpontaneKeyEvent::setSpontaneous(&moved);
+        qApp->notify(w, &moved);
+        windowSystem = false;
+        LetPendingEventsThrough();
+    };
+    const auto open = [calc](TFGraphiques *w) {
+        if (w->IsClone())
+            FGraphiques()->cmdClone_Click();
+        else
+            calc->cmdFGraphiques_Click();
+    };
+    for (int round = 0; round < 3; ++round)
+        for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+            const std::string what = std::string(w->IsClone() ? "the clone" : "the 2D window") + ", opening " +
+                                     std::to_string(round + 1);
+            w->cmdExit_Click();
+            LetEventsThroughFor(100);
+            ASSERT_FALSE(w->isVisible()) << what;
+            given.clear();
+            open(w);
+            ASSERT_TRUE(w->isVisible()) << what;
+            const QRect placed = w->geometry();
+            watched = w;
+            // Framed anew: at its frame's corner in a frame of one pixel, then framed and where
+            // it was placed.
+            framing = w;
+            report(w, QRect(QPoint(0, 0), w->size()));
+            framing = nullptr;
+            report(w, given.empty() ? placed : given.back().marginsRemoved(frame));
+            LetEventsThroughFor(200);
+            watched = nullptr;
+            for (const QRect &r : given)
+                EXPECT_TRUE(screenArea().contains(r)) << what << ": placed at " << rectText(r);
+            const QRect now = w->geometry().marginsAdded(frame);
+            EXPECT_TRUE(screenArea().contains(now)) << what << ": at " << rectText(now);
+            EXPECT_EQ(w->geometry(), placed) << what << ": at " << rectText(w->geometry()) << ", not "
+                                             << rectText(placed);
+        }
+}
