@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSplitter>
 
 #include "controls/entries/entryview.h"
 #include "graphwidgets/entries/entryviewpanel.h"
@@ -17,16 +18,25 @@ void TFGraphiques::BuildEntryViewPanels()
     // Whatever the screen leaves the window, the entry row keeps its room under the docked
     // view: the splitter takes it from the graph.
     new TEventHook(PanelBas, [this](QEvent *e) {
-        if (e->type() == QEvent::LayoutRequest) {
-            const int floor = EditorPanelMinimumHeight(PanelBas);
-            if (PanelBas->minimumHeight() != floor)
-                PanelBas->setMinimumHeight(floor);
-        }
+        if (e->type() == QEvent::LayoutRequest)
+            KeepEditorPanelFloor();
         return false;
     });
     connect(SpeedButtonOpenRichEditView, &QPushButton::clicked, this,
             &TFGraphiques::SpeedButtonOpenRichEditViewClick);
     connect(TBItemOpenRichEditView, &QAction::triggered, this, &TFGraphiques::SpeedButtonOpenRichEditViewClick);
+}
+
+int TFGraphiques::KeepEditorPanelFloor()
+{
+    const int floor = EditorPanelMinimumHeight(PanelBas);
+    if (PanelBas->minimumHeight() != floor) {
+        PanelBas->setMinimumHeight(floor);
+        // The panes take their new sizes now, not at the splitter's next turn: what is measured
+        // or dragged meanwhile sees them as they are shown.
+        SplitterHautBas->refresh();
+    }
+    return floor;
 }
 
 void TFGraphiques::SpeedButtonOpenRichEditViewClick()
