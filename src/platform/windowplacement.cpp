@@ -104,14 +104,31 @@ FrameMarginsSource &frameMarginsSource()
     return source;
 }
 
-// The margins of the frame the window system draws round a window, as far as it has told them.
-QMargins frameMargins(const QWidget &w)
+// The margins of the frame the window system draws round a window as it reports them: while it
+// frames a window again (one shown again after it was hidden), it may report a frame that does
+// not hold the window (the 1×1 frame it starts with), whose margins are negative.
+QMargins reportedMargins(const QWidget &w)
 {
     if (frameMarginsSource())
         return frameMarginsSource()(w);
     const QRect frame = w.frameGeometry(), inner = w.geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
+}
+
+// The window system is framing the window: the frame it reports does not hold the window.
+bool beingFramed(const QWidget &w)
+{
+    const QMargins m = reportedMargins(w);
+    return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0;
+}
+
+// The margins of the frame the window system draws round a window, as far as it has told them:
+// none while it is framing the window (placed with such margins, a window went to the screen's
+// right edge, its frame taken for a pixel).
+QMargins frameMargins(const QWidget &w)
+{
+    return beingFramed(w) ? QMargins() : reportedMargins(w);
 }
 
 // A window's frame as the window system has told it.
@@ -412,6 +429,10 @@ private:
         if (found == placements().end())
             return;
         Placement &p = *found;
+        // Where the window system puts a window while it frames it is no place of the user's:
+        // it tells the window's place again once it is framed.
+        if (beingFramed(w))
+            return;
         if (isOpening(p)) {
             if (!sized && draggedByUser(w)) {
                 userPlaced(p);

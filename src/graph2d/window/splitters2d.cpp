@@ -136,7 +136,10 @@ void TFGraphiques::SetPanelHautHeight(int height)
     for (int s : sizes)
         total += s;
     const int middle = sizes.size() > 2 ? sizes[1] : 0;
-    const int h = std::clamp(height, 0, std::max(0, total - middle - PanelBasFloor));
+    // The editor's panel keeps its own minimum (its floor, and the docked view above it at the
+    // height it has now).
+    const int bas = KeepEditorPanelFloor();
+    const int h = std::clamp(height, 0, std::max(0, total - middle - bas));
     if (sizes.size() > 2)
         SplitterHautBas->setSizes({h, middle, total - middle - h});
     else

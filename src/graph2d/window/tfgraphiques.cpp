@@ -236,6 +236,9 @@ void TFGraphiques::buildControls()
     auto *central = PanelBas;
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
+    // The docked view, its splitter and the entry row touch: the splitter moves the control
+    // right above it, and no gap takes the room of the entry row.
+    layout->setSpacing(0);
     SplitterHautBas->setStretchFactor(0, 1);
     SplitterHautBas->setStretchFactor(1, 0);
 

@@ -629,6 +629,8 @@ public:
     static QString OperatorItemTemplate(const QAction *item, bool storedOperator);
     // View of all entries (entryview2d.cpp): its dock and splitter above the editor, the toggle.
     void BuildEntryViewPanels();
+    // Gives the editor's panel its smallest height for what it holds now; that height.
+    int KeepEditorPanelFloor();
     void SpeedButtonOpenRichEditViewClick();
 
     // ---- Completion, argument hint and operator hint of the function editor (typingaids2d.cpp)

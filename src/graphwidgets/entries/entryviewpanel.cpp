@@ -2,6 +2,7 @@
 
 #include "common/program/dialogs.h"
 #include "controls/widgets/mysplitter.h"
+#include "graphwidgets/window/splitrules.h"
 #include "platform/richprint.h"
 
 #include <QFrame>
@@ -11,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace jorvane {
 
@@ -41,6 +44,19 @@ void BuildGraphEntryViewPanel(QWidget *panelBas, TEntryViewOwner list)
     };
     layout->insertWidget(0, panel);
     layout->insertWidget(1, splitter);
+}
+
+int EditorPanelMinimumHeight(const QWidget *panelBas)
+{
+    const QLayout *layout = panelBas ? panelBas->layout() : nullptr;
+    if (!layout)
+        return PanelBasFloor;
+    int view = 0;
+    for (const char *name : {"PanelHautBasView", "MySplitterView"})
+        if (const auto *w = panelBas->findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+            w && !w->isHidden())
+            view += w->minimumHeight() + std::max(0, layout->spacing());
+    return std::max(layout->minimumSize().height(), PanelBasFloor + view);
 }
 
 bool PrintGraphEntries(QPrinter &printer, TEntryViewOwner list, QMainWindow *owner, QString *failure)

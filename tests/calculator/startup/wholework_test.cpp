@@ -1415,6 +1415,18 @@ protected:
             GTEST_SKIP() << "run on the offscreen screens of the calculator_screen entries";
     }
     static bool large() { return screenArea() == QRect(0, 0, 1600, 1000); }
+    // The program started, its 2D window and the clone opened by their commands.
+    TForm1 *startWithTheClone()
+    {
+        TForm1 *calc = start();
+        calc->cmdFGraphiques_Click();
+        settle();
+        EXPECT_TRUE(FGraphiques() && FGraphiques()->isVisible());
+        FGraphiques()->cmdClone_Click();
+        settle();
+        EXPECT_TRUE(FGraphiquesClone() && FGraphiquesClone()->isVisible());
+        return calc;
+    }
 };
 
 // The graph windows open on the screen and clear of the windows open before them, whether
@@ -2393,4 +2405,159 @@ TEST_F(WindowPlaces, TheTableViewerOpensOverTheWindowThatAsksAndBringsUpNoOther)
         ClearPendingDefinitions();
     }
     setModalFormRunner(nullptr);
+}
+
+// The 2D window and its clone, on the laptop screens too, where a graph window is as tall as the
+// screen.
+
+namespace {
+
+// The control lies whole inside its window: none of its parents cuts any of it.
+bool wholeInItsWindow(const QWidget *c)
+{
+    if (!c->isVisible())
+        return false;
+    QRect r = c->rect();
+    for (const QWidget *p = c; !p->isWindow(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        if (!p->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
+QRect inWindow(const QWidget *c)
+{
+    return QRect(c->mapTo(c->window(), QPoint(0, 0)), c->size());
+}
+
+// The entry row of the window as the user needs it: the entry box at its usual height and the
+// three buttons whole inside the window, which lies on the screen, none of them under the view
+// of all entries.
+void expectEntryRowWhole(TFGraphiques *w, const std::string &what)
+{
+    EXPECT_TRUE(screenArea().contains(w->frameGeometry())) << what << ": the window at " << rectText(w->frameGeometry());
+    EXPECT_EQ(w->RichEditFonction->height(), 48) << what;
+    const QWidget *view = w->findChild<QWidget *>(QStringLiteral("PanelHautBasView"));
+    for (const QWidget *c : {static_cast<const QWidget *>(w->RichEditFonction), static_cast<const QWidget *>(w->ButtonOk),
+                             static_cast<const QWidget *>(w->effacerentrees),
+                             static_cast<const QWidget *>(w->cmdRichEditFonctionRaz)}) {
+        const std::string name = what + ", " + c->objectName().toStdString();
+        EXPECT_TRUE(wholeInItsWindow(c)) << name << " at " << rectText(inWindow(c)) << " in a window of "
+                                         << w->width() << "×" << w->height();
+        if (view && view->isVisible()) {
+            EXPECT_FALSE(inWindow(view).intersects(inWindow(c)))
+                << name << " at " << rectText(inWindow(c)) << " under the view at " << rectText(inWindow(view));
+        }
+    }
+}
+
+} // namespace
+
+// With the view of all entries docked, the entry row once shrank to one line and lost its Ok,
+// effacer and C buttons at the window's bottom: the graph kept its size. The graph gives up the
+// room, in the window and in its clone, the view docked or not.
+TEST_F(WindowPlaces, TheEntryRowStaysWholeWithTheViewOfAllEntriesDocked)
+{
+    startWithTheClone();
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+        const std::string what = w->IsClone() ? "the clone" : "the 2D window";
+        expectEntryRowWhole(w, what + ", no view docked");
+        w->RichEditFonction->setFocus();
+        QTest::keyClicks(w->RichEditFonction, QStringLiteral("sin(x)"));
+        QTest::keyClick(w->RichEditFonction, Qt::Key_Return);
+        LetEventsThroughFor(300);
+        const int graphHeight = w->ImageGraphique->height();
+        ASSERT_TRUE(w->TBItemOpenRichEditView->isEnabled()) << what;
+        w->TBItemOpenRichEditView->trigger();
+        LetEventsThroughFor(500);
+        const QWidget *view = w->findChild<QWidget *>(QStringLiteral("PanelHautBasView"));
+        ASSERT_TRUE(view && view->isVisible()) << what;
+        expectEntryRowWhole(w, what + ", the view docked");
+        EXPECT_LT(w->ImageGraphique->height(), graphHeight) << what << ": the graph gives the view its room";
+    }
+}
+
+// A window manager frames a window shown again anew, and for a moment reports it at its corner
+// inside a frame of one pixel. The window once took that for its frame and went to the screen's
+// right edge with a hundred pixels on the screen, where the window system's late answer then
+// left it, once in four starts. Each opening of the 2D window and of its clone keeps every place
+// the program gives them inside the screen, and they end where their commands put them.
+TEST_F(WindowPlaces, TheGraphWindowsOpenWholeOnTheScreenWhileTheWindowSystemFramesThem)
+{
+    TForm1 *calc = startWithTheClone();
+    const QMargins frame(1, 20, 1, 5);
+    QPointer<QWidget> framing; // the window being framed, in its frame of one pixel
+    const auto restore = qScopeGuard([] { setFrameMarginsSource(nullptr); });
+    setFrameMarginsSource([&](const QWidget &w) {
+        if (&w == framing)
+            return QMargins(0, 0, 1 - w.width(), 1 - w.height());
+        return w.isVisible() ? frame : QMargins();
+    });
+    // The places the program gives the window once it has shown (the window system's own are not
+    // recorded): its moves, each made once the window has its size.
+    TFGraphiques *watched = nullptr;
+    bool windowSystem = false;
+    std::vector<QRect> given;
+    class Recorder final : public QObject {
+    public:
+        std::function<void(QObject *, QEvent *)> Seen;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            Seen(o, e);
+            return false;
+        }
+    } record;
+    record.Seen = [&](QObject *o, QEvent *e) {
+        if (o == watched && !windowSystem && !e->spontaneous() && e->type() == QEvent::Move)
+            given.push_back(watched->geometry().marginsAdded(frame));
+    };
+    qApp->installEventFilter(&record);
+    const auto end = qScopeGuard([&] { qApp->removeEventFilter(&record); });
+    // The window system's report of the window's place: spontaneous, as its own.
+    const auto report = [&](TFGraphiques *w, const QRect &inner) {
+        windowSystem = true;
+        RemoveWindowPlacement();
+        const QPoint from = w->pos();
+        w->setGeometry(inner);
+        InstallWindowPlacement();
+        QMoveEvent moved(w->pos(), from);
+        QSpontaneKeyEvent::setSpontaneous(&moved);
+        qApp->notify(w, &moved);
+        windowSystem = false;
+        LetPendingEventsThrough();
+    };
+    const auto open = [calc](TFGraphiques *w) {
+        if (w->IsClone())
+            FGraphiques()->cmdClone_Click();
+        else
+            calc->cmdFGraphiques_Click();
+    };
+    for (int round = 0; round < 3; ++round)
+        for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+            const std::string what = std::string(w->IsClone() ? "the clone" : "the 2D window") + ", opening " +
+                                     std::to_string(round + 1);
+            w->cmdExit_Click();
+            LetEventsThroughFor(100);
+            ASSERT_FALSE(w->isVisible()) << what;
+            given.clear();
+            open(w);
+            ASSERT_TRUE(w->isVisible()) << what;
+            const QRect placed = w->geometry();
+            watched = w;
+            // Framed anew: at its frame's corner in a frame of one pixel, then framed and where
+            // it was placed.
+            framing = w;
+            report(w, QRect(QPoint(0, 0), w->size()));
+            framing = nullptr;
+            report(w, given.empty() ? placed : given.back().marginsRemoved(frame));
+            LetEventsThroughFor(200);
+            watched = nullptr;
+            for (const QRect &r : given)
+                EXPECT_TRUE(screenArea().contains(r)) << what << ": placed at " << rectText(r);
+            const QRect now = w->geometry().marginsAdded(frame);
+            EXPECT_TRUE(screenArea().contains(now)) << what << ": at " << rectText(now);
+            EXPECT_EQ(w->geometry(), placed) << what << ": at " << rectText(w->geometry()) << ", not "
+                                             << rectText(placed);
+        }
 }
