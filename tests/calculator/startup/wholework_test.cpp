@@ -837,6 +837,8 @@ TEST_F(WholeWork, AnOpenedDocumentPutsEveryWindowsEntryPanelsAtTheFirstEntry)
             EXPECT_EQ(graphs3D[k]->NbFComposite(), 0) << k;
             EXPECT_EQ(graphs3D[k]->ImageGraphique->Picture, empty3D[k]) << k;
         }
+        // The open animation refuses the next entries while it runs.
+        ASSERT_TRUE(WaitUntil([] { return !AnimationRunning(); }));
         settle();
     }
 }
