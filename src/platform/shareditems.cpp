@@ -1,6 +1,7 @@
 #include "platform/shareditems.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -22,13 +23,22 @@ TSharedItems &storedOperatorItems()
 
 } // namespace
 
+void SetItemEnabled(QAction *item, bool enabled)
+{
+    if (!item)
+        return;
+    if (QMenu *menu = item->menu())
+        menu->setEnabled(enabled);
+    item->setEnabled(enabled);
+}
+
 void TSharedItems::Follows(QAction *item)
 {
     if (!item)
         return;
     std::erase_if(items_, [](const QPointer<QAction> &a) { return a.isNull(); });
     items_.emplace_back(item);
-    item->setEnabled(enabled_);
+    SetItemEnabled(item, enabled_);
 }
 
 void TSharedItems::SetEnabled(bool enabled)
@@ -36,7 +46,7 @@ void TSharedItems::SetEnabled(bool enabled)
     enabled_ = enabled;
     std::erase_if(items_, [](const QPointer<QAction> &a) { return a.isNull(); });
     for (const QPointer<QAction> &a : items_)
-        a->setEnabled(enabled);
+        SetItemEnabled(a, enabled);
 }
 
 void HistoryCommandFollows(QAction *item) { historyItems().Follows(item); }

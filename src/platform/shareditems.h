@@ -12,6 +12,11 @@ class QAction;
 
 namespace jorvane {
 
+// Enables or disables an item; a submenu's item through its menu, whose own state the menu
+// gives its item again whenever its window is enabled (a window disabled and enabled again, as
+// the first-run tour does, would otherwise offer every submenu).
+void SetItemEnabled(QAction *item, bool enabled);
+
 // One group of items that share their enabled state.
 class TSharedItems {
 public:

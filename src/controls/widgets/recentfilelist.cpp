@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QSet>
 
+#include "platform/shareditems.h"
+
 namespace jorvane {
 
 TRecentFileList::TRecentFileList(const QString &name, int maxCount, Storage storage, QObject *parent)
@@ -126,9 +128,9 @@ void EnableWhileListed(QAction *item, TRecentFileList *list)
 {
     if (!item)
         return;
-    item->setEnabled(list && !list->IsEmpty());
+    SetItemEnabled(item, list && !list->IsEmpty());
     if (list)
-        QObject::connect(list, &TRecentFileList::Changed, item, [item, list] { item->setEnabled(!list->IsEmpty()); });
+        QObject::connect(list, &TRecentFileList::Changed, item, [item, list] { SetItemEnabled(item, !list->IsEmpty()); });
 }
 
 void ShowRecentFilesButton(QWidget *window)

@@ -962,6 +962,17 @@ void enabExpectEnabled(const std::vector<EnabNamedItem> &items, bool enabled, co
     }
 }
 
+// Every window disabled and enabled again, as the first-run tour does: a submenu's item takes
+// its menu's state again at each enabling.
+void enabDisableAndEnableEveryWindow(TForm1 *calc)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{calc, FGraphiques(), FGraphiquesClone(), FGraphiques3D(),
+                                                        FGraphiques3DClone()}) {
+        w->setEnabled(false);
+        w->setEnabled(true);
+    }
+}
+
 void enabTypeLine(TEntryRichEdit *e, const QString &text)
 {
     e->setFocus();
@@ -999,6 +1010,8 @@ TEST_F(EnabledItems, StoredOperatorCommandsFollowTheStoreAndTheFileItemSaves)
     const std::vector<EnabNamedItem> items = enabStoredOperatorItems(calc);
     ASSERT_FALSE(AnyStoredOperator());
     enabExpectEnabled(items, false, "nothing stored");
+    enabDisableAndEnableEveryWindow(calc);
+    enabExpectEnabled(items, false, "nothing stored, the windows enabled again");
 
     enabTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
     ASSERT_TRUE(AnyStoredOperator());
@@ -1039,6 +1052,8 @@ TEST_F(EnabledItems, ReloadFollowsTheRecentOperatorFilesAndReads)
     TForm1 *calc = startWithEveryGraphWindow();
     ASSERT_TRUE(calc->TBMRUList1->IsEmpty());
     enabExpectEnabled(enabReloadItems(calc), false, "no recent operator file");
+    enabDisableAndEnableEveryWindow(calc);
+    enabExpectEnabled(enabReloadItems(calc), false, "no recent operator file, the windows enabled again");
 
     enabTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
     ASSERT_TRUE(AnyStoredOperator());
