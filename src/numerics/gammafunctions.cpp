@@ -147,7 +147,12 @@ bool farBeta(const Cx &z, const Cx &w, double low, Cx &b)
         const Cx s = sinPiOf(z, 0.0);
         if (s == 0.0)
             return false;
-        ratio = gammaRatioFar(1.0 - z, -w, 0.0) * (sinPiOf(z + w, low) / s);
+        Cx sines = sinPiOf(z + w, low) / s;
+        // Far from the real axis both sines overflow (from |Im z| = 226 on): their quotient is
+        // then that of the logarithms.
+        if (!std::isfinite(sines.real()) || !std::isfinite(sines.imag()))
+            sines = std::exp(lnSinPiOf(z + w, low) - lnSinPiOf(z, 0.0));
+        ratio = gammaRatioFar(1.0 - z, -w, 0.0) * sines;
     }
     b = gw * ratio;
     return std::isfinite(b.real()) && std::isfinite(b.imag());

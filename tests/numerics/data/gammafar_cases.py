@@ -18,7 +18,10 @@ doubles from |Im z| = 226 on while gamma itself stays above them to |Im z| = 480
 it the same heights for comparison. The tolerance of gamma is the level of Lanczos'
 approximation, 2e-10, which far out is mostly a constant factor 1 + 1.9e-10: beta is a quotient of
 three such gammas, and where the reflection divides by one of them (a b on the left, a + b on the
-right) the factors add instead of cancelling: its tolerance is three times the level, 6e-10.
+right) the factors add instead of cancelling: its tolerance is three times the level, 6e-10. A beta
+of one far argument on the left and a small one goes through the asymptotic expansion of the
+ratio of gammas and the quotient of the sines, whose logarithms serve where they overflow: within
+1e-12.
 """
 import sys
 
@@ -38,7 +41,14 @@ IMAGS = ["100", "225", "226.5", "227", "250", "300", "400", "470", "479", "480",
          "1e300", "-250", "-479", "-1e10"]
 BETAS = [("0.5", "0", "0", "300"), ("0.5", "0", "0", "-300"), ("-0.5", "300", "2", "0"),
          ("1.5", "0", "0", "250"), ("0.5", "0", "0", "1000"), ("-2.5", "0", "0.5", "400"),
-         ("0.25", "100", "-0.75", "200"), ("-3.5", "230", "1", "0"), ("2", "0", "-1.5", "-260")]
+         ("0.25", "100", "-0.75", "200"), ("-3.5", "230", "1", "0"), ("2", "0", "-1.5", "-260"),
+         ("-100000.5", "300", "0.5", "-2")]
+
+# One far argument on the left, far from the real axis, and a small real one (whose gamma comes
+# from the C library; a complex one's from Lanczos, which the list above takes).
+FAR_BETAS = [("-100000.5", "300", "2.5", "0"), ("-999999.75", "-1000", "3", "0"),
+             ("-20000.5", "250", "-1.5", "0"), ("-20000.5", "-600", "0.25", "0")]
+FAR_LEVEL = 1e-12
 
 
 def parts(v, level=LEVEL):
@@ -60,23 +70,26 @@ def gamma_lines():
 
 
 def beta_lines():
-    for ar, ai, br, bi in BETAS:
-        a = mpmath.mpc(float(ar), float(ai))
-        b = mpmath.mpc(float(br), float(bi))
-        v = mpmath.gammaprod([a, b], [a + b])
-        yield ["cbeta", num(float(ar)), num(float(ai)), num(float(br)), num(float(bi)), *parts(v, BETA_LEVEL)]
+    for pairs, level in ((BETAS, BETA_LEVEL), (FAR_BETAS, FAR_LEVEL)):
+        for ar, ai, br, bi in pairs:
+            a = mpmath.mpc(float(ar), float(ai))
+            b = mpmath.mpc(float(br), float(bi))
+            v = mpmath.gammaprod([a, b], [a + b])
+            yield ["cbeta", num(float(ar)), num(float(ai)), num(float(br)), num(float(bi)), *parts(v, level)]
 
 
 def analyse():
     """Complex-mode lines: each value's distance to its reference, relative to its modulus,
-    as int(5e9*...) for gamma, 0 within 2e-10, int(1.6e9*...) for beta, 0 within 6e-10; and a
-    value that is 0 in doubles."""
+    as int(5e9*...) for gamma, 0 within 2e-10, int(1.6e9*...) for beta, 0 within 6e-10, and
+    int(1e12*...) for the far beta; and a value that is 0 in doubles."""
     out = []
     for call, ref, scale in (("gamma(250*i)", mpmath.gamma(mpmath.mpc(0, 250)), "5e9"),
                              ("gamma(-0.5+250*i)", mpmath.gamma(mpmath.mpc(-0.5, 250)), "5e9"),
                              ("gamma(-3.7-400*i)", mpmath.gamma(mpmath.mpc(-3.7, -400)), "5e9"),
                              ("beta(0.5;300*i)",
-                              mpmath.gammaprod([0.5, mpmath.mpc(0, 300)], [mpmath.mpc(0.5, 300)]), "1.6e9")):
+                              mpmath.gammaprod([0.5, mpmath.mpc(0, 300)], [mpmath.mpc(0.5, 300)]), "1.6e9"),
+                             ("beta(-100000.5+300*i;2.5)",
+                              mpmath.gammaprod([mpmath.mpc(-100000.5, 300), 2.5], [mpmath.mpc(-99998, 300)]), "1e12")):
         r = f"({num(ref.real)}+({num(ref.imag)})*i)"
         out.append(f"int({scale}*abs({call}-{r})/abs({r}))\tresult\t0")
     out.append("gamma(-0.5+600*i)\tresult\t0")
