@@ -378,6 +378,15 @@ std::pair<double, double> FarTangentParts(double t, double g)
     return {small, std::copysign(1.0, g)};
 }
 
+// 1/t for the tangent T of an argument whose part GROWING is the one t grows with. Far out
+// 1/(s ± i) = (s ∓ i)/(1 + s²) with s² below an ulp of 1: the reciprocal of the far tangent is
+// its conjugate, which keeps the parts the division loses (the sign of a zero s, the unit beside
+// a NaN s).
+TComplexData InverseOfTangent(TComplexData t, double growing)
+{
+    return std::fabs(growing) >= FarTangent ? ComplexConjugate(t) : Inverse(t);
+}
+
 // From this size of the growing part on, 1/sinh of it is below half the least double: the
 // reciprocal of a function whose modulus is at least that sinh is 0.
 constexpr double ReciprocalUnderflow = 746.0;
@@ -403,16 +412,11 @@ TComplexData ComplexTan(TComplexData x)
     return {small, unit};
 }
 
-// Far from the real axis 1/(t ± i) = (t ∓ i)/(1 + t²) with t² below an ulp of 1: the reciprocal
-// of the far tangent is its conjugate, which keeps the parts the division loses (the sign of a
-// zero t, the unit beside a NaN t).
 TComplexData ComplexCotan(TComplexData x)
 {
-    const TComplexData t = ComplexTan(x);
-    if (std::fabs(x.Imaginary) >= FarTangent)
-        return ComplexConjugate(t);
-    return Inverse(t);
+    return InverseOfTangent(ComplexTan(x), x.Imaginary);
 }
+
 TComplexData ComplexSec(TComplexData x) { return InverseOfGrowing(ComplexCos(x), x.Imaginary); }
 TComplexData ComplexCosec(TComplexData x) { return InverseOfGrowing(ComplexSin(x), x.Imaginary); }
 
@@ -535,14 +539,11 @@ TComplexData ComplexTanh(TComplexData x)
     return FromStd(std::tanh(std::complex<double>(x.Real, x.Imaginary)));
 }
 
-// As ComplexCotan, far from the imaginary axis.
 TComplexData ComplexCotanh(TComplexData x)
 {
-    const TComplexData t = ComplexTanh(x);
-    if (std::fabs(x.Real) >= FarTangent)
-        return ComplexConjugate(t);
-    return Inverse(t);
+    return InverseOfTangent(ComplexTanh(x), x.Real);
 }
+
 TComplexData ComplexSech(TComplexData x) { return InverseOfGrowing(ComplexCosh(x), x.Real); }
 TComplexData ComplexCosech(TComplexData x) { return InverseOfGrowing(ComplexSinh(x), x.Real); }
 
