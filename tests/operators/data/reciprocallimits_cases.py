@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """References for the trigonometric and hyperbolic reciprocals and asech far out.
 
-Writes reciprocallimits_cases.txt beside this script, read by elementary_test.cpp. An infinite
-part stands for a part X that grows without end: mpmath computes the function at 50 digits with
-X = 10^400 times five factors between 1 and 1.25 (a part that is infinite in both the real
-and the imaginary part takes two different ones, so that the two grow independently), and each
-part of the result is written as
+Writes reciprocallimits_cases.txt beside this script (with the writer of infinitepowers_cases.py),
+read by elementary_test.cpp. An infinite part stands for a part X that grows without end: mpmath
+computes the function at 50 digits with X = 10^400 times five factors between 1 and 1.25 (a
+part that is infinite in both the real and the imaginary part takes two different ones, so that
+the two grow independently), and each part of the result is written as
   inf or -inf     beyond the doubles, the same sign at all five;
   +0 or -0        a part that tends to 0 from that side (below every double at all five, same
                   sign), or a value of that sign below the normal range of doubles (the test
@@ -19,9 +19,9 @@ below 2^63, which the program reduces (from there on it counts the angle as 0).
 Lines (tab-separated):
   function  re  im   expected-re  expected-im
 """
-import os
-
 import mpmath
+
+from infinitepowers_cases import write_rows
 
 mpmath.mp.dps = 50
 
@@ -116,12 +116,7 @@ def lines():
 
 
 def main():
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reciprocallimits_cases.txt")
-    rows = list(lines())
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        for row in rows:
-            f.write("\t".join(row) + "\n")
-    print(f"{len(rows)} lines written to {path}")
+    write_rows("reciprocallimits_cases.txt", lines())
 
 
 if __name__ == "__main__":
