@@ -553,9 +553,10 @@ TComplexData ComplexArcCosh(TComplexData x)
         return TrackedArcCosh(x);
     if (x.Imaginary == 0.0 && x.Real >= 1.0)
         return RealResult(std::acosh(x.Real));
-    // A part that is not a number leaves the side of the cut unknown as well: the library's
-    // acosh(0 + NaN·i) is NaN + iπ/2, whose sign is the one of the unknown part.
-    if (std::isnan(x.Real) || std::isnan(x.Imaginary))
+    // An imaginary part that is not a number leaves the side of the cut unknown as well: the
+    // library's acosh(0 + NaN·i) is NaN + iπ/2, whose sign is the one of the unknown part (only
+    // an infinite real part makes the value's modulus infinite whatever that side is).
+    if (std::isnan(x.Imaginary) && !std::isinf(x.Real))
         return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     return FromStd(std::acosh(ToStd(x)));
 }

@@ -476,8 +476,9 @@ TEST_F(ElementaryTest, ReciprocalsFarOut)
     EXPECT_EQ(checked, 304);
 }
 
-// A part without a value leaves the side of the cut of acosh unknown: acosh(0 + NaN·i) is not
-// NaN + iπ/2 (the library's answer), nor is asech of its reciprocal.
+// An imaginary part without a value leaves the side of the cut of acosh unknown: acosh(0 + NaN·i)
+// is not NaN + iπ/2 (the library's answer), nor is asech of its reciprocal; with an infinite real
+// part the value is infinite on either side.
 TEST_F(ElementaryTest, InverseHyperbolicCosineOfAnUnknownValue)
 {
     setRealMode(false);
@@ -491,6 +492,11 @@ TEST_F(ElementaryTest, InverseHyperbolicCosineOfAnUnknownValue)
                 << OperatorHandlerName(id) << " " << z.Real << " " << z.Imaginary << " gave " << r.Real << " "
                 << r.Imaginary;
         }
+    for (const double re : {Inf, -Inf}) {
+        clearTexts();
+        const TComplexData r = Call(ohAcosh, {re, nan});
+        EXPECT_TRUE(r.Real == Inf && std::isnan(r.Imaginary)) << re << " gave " << r.Real << " " << r.Imaginary;
+    }
 }
 
 } // namespace
