@@ -19,7 +19,6 @@ namespace {
 // An infinite angle or one that is not a number has neither cosine nor sine: both are NaN.
 constexpr double MaxReducibleAngle = 9.223372036854775808e18;
 constexpr double TwoPi = 6.283185307179586477;
-constexpr double HalfPiValue = 1.5707963267948966;
 
 void AngleCosSin(double angle, double &c, double &s)
 {
@@ -588,7 +587,7 @@ TComplexData ComplexArcSech(TComplexData x)
     // The zeros the division gives have lost that side (asech(cosh(800)·i) was +iπ/2).
     if ((std::isinf(x.Real) || std::isinf(x.Imaginary)) && x.Imaginary != 0.0 && !std::isnan(x.Imaginary)
         && SkipLogarithm())
-        return {0.0, std::copysign(HalfPiValue, -x.Imaginary)};
+        return {0.0, std::copysign(std::numbers::pi / 2, -x.Imaginary)};
     return ComplexArcCosh(Inverse(x));
 }
 TComplexData ComplexArcCosech(TComplexData x) { return ComplexArcSinh(Inverse(x)); }
