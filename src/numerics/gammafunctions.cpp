@@ -32,24 +32,29 @@ Cx sinPiOf(const Cx &z, double low)
     return r.sign * Cx(timesExact(sinPiNear(t), std::cosh(y)), timesExact(cosPiNear(t), std::sinh(y)));
 }
 
-// Γ(z + low) with LOW as in sinPiOf: Lanczos on the right of the imaginary axis, else the
-// reflection Γ(z) = π/(Γ(1 − z)·sin(πz)), in which LOW changes sin(πz) alone (Γ(1 − z) is
-// not small there, and 1 − z is exact to an ulp of a number at least 1).
-Cx gammaOf(const Cx &z, double low)
+// ln sin(π(z + low)), LOW as in sinPiOf, up to a multiple of 2πi: π·|Im z| plus the logarithm
+// of the sine scaled by exp(−π·|Im z|), whose cosh and sinh are (1 ± exp(−2π·|Im z|))/2. The
+// sine itself overflows from |Im z| = 226 on, where Γ of a z on the left is still far above
+// the least double.
+Cx lnSinPiOf(const Cx &z, double low)
 {
-    if (z.real() > 0.0)
-        return std::exp(toCx(ComplexLnGamma(fromCx(z))));
-    const Cx g1 = std::exp(toCx(ComplexLnGamma(fromCx(1.0 - z))));
-    return kPi / (g1 * sinPiOf(z, low));
+    const NearestWhole r = nearestWhole(z.real());
+    const double t = r.t + low;
+    const double a = kPi * std::fabs(z.imag());
+    const double e = std::exp(-2.0 * a);
+    const double ch = 0.5 * (1.0 + e), sh = std::copysign(-0.5 * std::expm1(-2.0 * a), z.imag());
+    return a + std::log(r.sign * Cx(timesExact(sinPiNear(t), ch), timesExact(cosPiNear(t), sh)));
 }
 
-// ln Γ(z + low) by the same two ways, up to a multiple of 2πi (which exp removes): the
-// logarithm of the reflection where Γ itself leaves the range of doubles.
+// ln Γ(z + low) with LOW as in sinPiOf, up to a multiple of 2πi (which exp removes): Lanczos on
+// the right of the imaginary axis, else the logarithm of the reflection Γ(z) = π/(Γ(1 − z)·
+// sin(πz)), in which LOW changes sin(πz) alone (Γ(1 − z) is not small there, and 1 − z is exact
+// to an ulp of a number at least 1).
 Cx lnGammaOf(const Cx &z, double low)
 {
     if (z.real() > 0.0)
         return toCx(ComplexLnGamma(fromCx(z)));
-    return std::log(kPi) - toCx(ComplexLnGamma(fromCx(1.0 - z))) - std::log(sinPiOf(z, low));
+    return std::log(kPi) - toCx(ComplexLnGamma(fromCx(1.0 - z))) - lnSinPiOf(z, low);
 }
 
 // A value of Γ whose quotient may be taken as it is: finite and not below the normal range,
@@ -58,6 +63,22 @@ bool normalGamma(const Cx &g)
 {
     const double m = std::max(std::fabs(g.real()), std::fabs(g.imag()));
     return std::isfinite(m) && m >= std::numeric_limits<double>::min();
+}
+
+// Γ(z + low) by the same two ways. Far from the real axis on the left the factors of the
+// reflection leave the range of doubles, Γ(1 − z) below it and the sine above it (Γ(250i) was
+// 0, from |Im z| = 480 on NaN), while Γ itself is still a number: it is then the exponential of
+// the logarithm, which is 0 only where Γ truly is below the doubles.
+Cx gammaOf(const Cx &z, double low)
+{
+    if (z.real() > 0.0)
+        return std::exp(toCx(ComplexLnGamma(fromCx(z))));
+    const Cx g1 = std::exp(toCx(ComplexLnGamma(fromCx(1.0 - z))));
+    const Cx s = sinPiOf(z, low);
+    const Cx g = kPi / (g1 * s);
+    if (s == 0.0 || normalGamma(g))
+        return g;
+    return std::exp(lnGammaOf(z, low));
 }
 
 // What the beta's logarithms may lose: the level of Lanczos' approximation far to the left.
@@ -126,7 +147,12 @@ bool farBeta(const Cx &z, const Cx &w, double low, Cx &b)
         const Cx s = sinPiOf(z, 0.0);
         if (s == 0.0)
             return false;
-        ratio = gammaRatioFar(1.0 - z, -w, 0.0) * (sinPiOf(z + w, low) / s);
+        Cx sines = sinPiOf(z + w, low) / s;
+        // Far from the real axis both sines overflow (from |Im z| = 226 on): their quotient is
+        // then that of the logarithms.
+        if (!std::isfinite(sines.real()) || !std::isfinite(sines.imag()))
+            sines = std::exp(lnSinPiOf(z + w, low) - lnSinPiOf(z, 0.0));
+        ratio = gammaRatioFar(1.0 - z, -w, 0.0) * sines;
     }
     b = gw * ratio;
     return std::isfinite(b.real()) && std::isfinite(b.imag());

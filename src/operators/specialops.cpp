@@ -80,6 +80,21 @@ const PrecisionParams &Prec()
     return precisionParams();
 }
 
+// ROUTINE's value; where it leaves a message without a name ("argument trop grand" of
+// ComplexBeta's logarithms, "singularité" of Polygamma's high orders), the message under the
+// operator's name and the value 0, as the handler's own refusals are.
+template <class Routine>
+auto Named(const TOperatorCall &call, Routine routine)
+{
+    const bool before = OperatorErrorSet();
+    const auto value = routine();
+    QString &text = evalState().ErrorText;
+    if (before || text.isEmpty())
+        return value;
+    text = OperatorMessage(call.Name(), text);
+    return decltype(value){};
+}
+
 // ---- Orthogonal polynomials and spherical harmonics ----
 
 void OpPLegendre(TOperatorCall &call)
@@ -202,7 +217,7 @@ void OpBeta(TOperatorCall &call)
     const double lost = (u.Real - (sum.Real - kept)) + (w.Real - kept);
     if (IsNonPositiveInteger(sum) && lost == 0.0)
         return;
-    const TComplexData v = ComplexBeta(u, w);
+    const TComplexData v = Named(call, [&] { return ComplexBeta(u, w); });
     call.Result = real ? TComplexData(v.Real, 0.0) : v;
 }
 
@@ -611,7 +626,7 @@ void OpPolygamma(TOperatorCall &call)
     else if (n < 0)
         DeferredError(call, ArgInvalid());
     else
-        SetReal(call, Polygamma(n, x));
+        SetReal(call, Named(call, [&] { return Polygamma(n, x); }));
 }
 
 // ---- Other operators ----

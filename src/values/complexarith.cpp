@@ -31,6 +31,14 @@ double FormZeroProduct(double x, double y, bool formZero)
     return x * y;
 }
 
+// The part of a quotient that a dividend without an imaginary part leaves 0, over the divisor's
+// one non-zero part D: over a D that is not a number it stays a zero, signed as over a finite D
+// of the same sign.
+double PartOver(double part, double d)
+{
+    return part == 0.0 && std::isnan(d) ? part / std::copysign(1.0, d) : part / d;
+}
+
 } // namespace
 
 TComplexData ComplexMultiplyLimits(TComplexData a, TComplexData b)
@@ -61,21 +69,27 @@ TComplexData ComplexDivideLimits(TComplexData a, TComplexData b)
         // one, its zero signed as over a finite divisor of the same sign.
         const double r = NegativeZeroProduct(b.Imaginary, b.Real) ? -0.0 : 0.0;
         const double d = b.Real;
-        const double im = a.Imaginary - FormZeroProduct(a.Real, r, true);
         return {(a.Real + FormZeroProduct(a.Imaginary, r, true)) / d,
-                im == 0.0 && std::isnan(d) ? im / std::copysign(1.0, d) : im / d};
+                PartOver(a.Imaginary - FormZeroProduct(a.Real, r, true), d)};
     }
-    // The scaled division of ComplexDivideNonZero, whose ratio r is a zero of the form for a
-    // purely imaginary divisor.
+    if (b.Real == 0.0) {
+        // A purely imaginary divisor likewise, by the other formula of ComplexDivideNonZero: a
+        // dividend without an imaginary part gives a purely imaginary quotient, over a NaN
+        // imaginary part too (1/(0 + NaN·i) was NaN + NaN·i for 0 + NaN·i).
+        const double r = NegativeZeroProduct(b.Real, b.Imaginary) ? -0.0 : 0.0;
+        const double d = b.Imaginary;
+        return {PartOver(FormZeroProduct(a.Real, r, true) + a.Imaginary, d),
+                (FormZeroProduct(a.Imaginary, r, true) - a.Real) / d};
+    }
+    // The scaled division of ComplexDivideNonZero.
     if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
         const double r = b.Imaginary / b.Real;
         const double d = b.Real + b.Imaginary * r;
         return {(a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d};
     }
-    const bool zero = b.Real == 0.0;
     const double r = b.Real / b.Imaginary;
-    const double d = FormZeroProduct(b.Real, r, zero) + b.Imaginary;
-    return {(FormZeroProduct(a.Real, r, zero) + a.Imaginary) / d, (FormZeroProduct(a.Imaginary, r, zero) - a.Real) / d};
+    const double d = b.Real * r + b.Imaginary;
+    return {(a.Real * r + a.Imaginary) / d, (a.Imaginary * r - a.Real) / d};
 }
 
 double ComplexSquaredModulus(TComplexData z)

@@ -9,6 +9,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace jorvane {
 
@@ -356,10 +357,67 @@ TComplexData ComplexSin(TComplexData x)
     return {s * ch, c * sh};
 }
 
-TComplexData ComplexTan(TComplexData x) { return Div(ComplexSin(x), ComplexCos(x)); }
-TComplexData ComplexCotan(TComplexData x) { return Inverse(ComplexTan(x)); }
-TComplexData ComplexSec(TComplexData x) { return Inverse(ComplexCos(x)); }
-TComplexData ComplexCosec(TComplexData x) { return Inverse(ComplexSin(x)); }
+namespace {
+
+// From this size of the part a tangent grows with (the imaginary part of x for tan x, the real
+// part for tanh x) on, tanh of twice it is 1 in doubles: the tangent is ±1 on that axis and, on
+// the other, 4·sin t·cos t·exp(−2·|g|) for the other part t (its further terms, of the order
+// exp(−4·|g|), are below an ulp of it). The quotients of sines and cosines overflow from 710 on
+// (cotan(1E300i) was NaN + NaNi), and a part t without a value made the whole of it NaN.
+constexpr double FarTangent = 20.0;
+
+// {the small part, the unit part} of such a tangent, for the parts T and G.
+std::pair<double, double> FarTangentParts(double t, double g)
+{
+    double c, s;
+    AngleCosSin(t, c, s);
+    const double e = std::exp(-2.0 * std::fabs(g));
+    // A T without a sine (infinite or NaN) still has a share below every double from 373 on.
+    const double small = e == 0.0 ? (std::isnan(s) ? 0.0 : std::copysign(0.0, s * c)) : 4.0 * s * c * e;
+    return {small, std::copysign(1.0, g)};
+}
+
+// 1/t for the tangent T of an argument whose part GROWING is the one t grows with. Far out
+// 1/(s ± i) = (s ∓ i)/(1 + s²) with s² below an ulp of 1: the reciprocal of the far tangent is
+// its conjugate, which keeps the parts the division loses (the sign of a zero s, the unit beside
+// a NaN s).
+TComplexData InverseOfTangent(TComplexData t, double growing)
+{
+    return std::fabs(growing) >= FarTangent ? ComplexConjugate(t) : Inverse(t);
+}
+
+// From this size of the growing part on, 1/sinh of it is below half the least double: the
+// reciprocal of a function whose modulus is at least that sinh is 0.
+constexpr double ReciprocalUnderflow = 746.0;
+
+// 1/f for f the cosine, sine, hyperbolic cosine or sine of an argument whose part GROWING is the
+// one f grows with: |f| is at least sinh |GROWING| whatever the other part is, so that where that
+// other part has no value (infinite or NaN, f has NaN parts) the reciprocal is still 0 far
+// enough out (sec(INF + INFi) was NaN + NaNi).
+TComplexData InverseOfGrowing(TComplexData f, double growing)
+{
+    if (std::fabs(growing) >= ReciprocalUnderflow && (std::isnan(f.Real) || std::isnan(f.Imaginary)))
+        return ComplexZero;
+    return Inverse(f);
+}
+
+} // namespace
+
+TComplexData ComplexTan(TComplexData x)
+{
+    if (!(std::fabs(x.Imaginary) >= FarTangent))
+        return Div(ComplexSin(x), ComplexCos(x));
+    const auto [small, unit] = FarTangentParts(x.Real, x.Imaginary);
+    return {small, unit};
+}
+
+TComplexData ComplexCotan(TComplexData x)
+{
+    return InverseOfTangent(ComplexTan(x), x.Imaginary);
+}
+
+TComplexData ComplexSec(TComplexData x) { return InverseOfGrowing(ComplexCos(x), x.Imaginary); }
+TComplexData ComplexCosec(TComplexData x) { return InverseOfGrowing(ComplexSin(x), x.Imaginary); }
 
 namespace {
 
@@ -473,12 +531,20 @@ TComplexData ComplexTanh(TComplexData x)
         return RealResult(std::tanh(x.Real));
     if (std::fabs(x.Imaginary) >= MaxReducibleAngle && std::isfinite(x.Imaginary))
         return RealResult(std::tanh(x.Real)); // the angle counts as 0
+    if (std::fabs(x.Real) >= FarTangent) {
+        const auto [small, unit] = FarTangentParts(x.Imaginary, x.Real);
+        return {unit, small};
+    }
     return FromStd(std::tanh(std::complex<double>(x.Real, x.Imaginary)));
 }
 
-TComplexData ComplexCotanh(TComplexData x) { return Inverse(ComplexTanh(x)); }
-TComplexData ComplexSech(TComplexData x) { return Inverse(ComplexCosh(x)); }
-TComplexData ComplexCosech(TComplexData x) { return Inverse(ComplexSinh(x)); }
+TComplexData ComplexCotanh(TComplexData x)
+{
+    return InverseOfTangent(ComplexTanh(x), x.Real);
+}
+
+TComplexData ComplexSech(TComplexData x) { return InverseOfGrowing(ComplexCosh(x), x.Real); }
+TComplexData ComplexCosech(TComplexData x) { return InverseOfGrowing(ComplexSinh(x), x.Real); }
 
 TComplexData ComplexArcCosh(TComplexData x)
 {
@@ -486,6 +552,11 @@ TComplexData ComplexArcCosh(TComplexData x)
         return TrackedArcCosh(x);
     if (x.Imaginary == 0.0 && x.Real >= 1.0)
         return RealResult(std::acosh(x.Real));
+    // An imaginary part that is not a number leaves the side of the cut unknown as well: the
+    // library's acosh(0 + NaN·i) is NaN + iπ/2, whose sign is the one of the unknown part (only
+    // an infinite real part makes the value's modulus infinite whatever that side is).
+    if (std::isnan(x.Imaginary) && !std::isinf(x.Real))
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     return FromStd(std::acosh(ToStd(x)));
 }
 
@@ -509,7 +580,16 @@ TComplexData ComplexArcTanh(TComplexData x)
 }
 
 TComplexData ComplexArcCotanh(TComplexData x) { return ComplexArcTanh(Inverse(x)); }
-TComplexData ComplexArcSech(TComplexData x) { return ComplexArcCosh(Inverse(x)); }
+TComplexData ComplexArcSech(TComplexData x)
+{
+    // Far out 1/x is a zero on one side of the cut of acosh, which runs through 0: below it for
+    // Im x > 0 (Im 1/x = −Im x/|x|²), above it for Im x < 0, so that asech x tends to ∓iπ/2.
+    // The zeros the division gives have lost that side (asech(cosh(800)·i) was +iπ/2).
+    if ((std::isinf(x.Real) || std::isinf(x.Imaginary)) && x.Imaginary != 0.0 && !std::isnan(x.Imaginary)
+        && SkipLogarithm())
+        return {0.0, std::copysign(std::numbers::pi / 2, -x.Imaginary)};
+    return ComplexArcCosh(Inverse(x));
+}
 TComplexData ComplexArcCosech(TComplexData x) { return ComplexArcSinh(Inverse(x)); }
 
 double ComplexAbs(TComplexData x) { return ComplexModulus(x); }

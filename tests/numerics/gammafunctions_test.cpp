@@ -180,7 +180,10 @@ std::vector<PoleCase> readPoleCases(const char *file = "gammapoles_cases.txt")
             c.Numbers.push_back(fields[i].toDouble(&ok));
         if (ok && fields.last() != QLatin1String("underflow"))
             c.Tolerance = fields.last().toDouble(&ok);
-        const size_t wanted = c.Function == QLatin1String("cgamma") ? 4 : c.Function == QLatin1String("gamma") ? 2 : 3;
+        const size_t wanted = c.Function == QLatin1String("cbeta")    ? 6
+                              : c.Function == QLatin1String("cgamma") ? 4
+                              : c.Function == QLatin1String("gamma")  ? 2
+                                                                      : 3;
         if (!ok || c.Numbers.size() != wanted) {
             ADD_FAILURE() << "unreadable line " << number;
             continue;
@@ -280,6 +283,31 @@ TEST_F(GammaFamily, BetaAndPolygammaFarOut)
     }
     EXPECT_EQ(bad, 0);
     EXPECT_LT(refused, 7); // some of the far pairs have a route
+}
+
+// Far from the real axis (|Im z| from 100 to 1e300, Re z from -200.5 to 3.25): gamma and beta
+// within Lanczos' level of the modulus, or both parts below the normal range where the value is.
+// Left of the imaginary axis the reflection's Γ(1 − z) and sin(πz) leave the doubles from
+// |Im z| = 226 on (gamma(250i) was 0, from 480 on NaN + NaNi; beta(0.5; 300i) was refused).
+TEST_F(GammaFamily, GammaAndBetaFarFromTheRealAxis)
+{
+    const std::vector<PoleCase> cases = readPoleCases("gammafar_cases.txt");
+    ASSERT_GT(cases.size(), 200u);
+    int bad = 0;
+    for (const PoleCase &c : cases) {
+        evalState().reset();
+        const std::vector<double> &v = c.Numbers;
+        const bool beta = c.Function == QLatin1String("cbeta");
+        const TComplexData g = beta ? ComplexBeta({v[0], v[1]}, {v[2], v[3]}) : ComplexGamma({v[0], v[1]});
+        const std::complex<double> got(g.Real, g.Imaginary), want(v[v.size() - 2], v.back());
+        const bool good = c.Tolerance == 0
+                              ? std::max(std::fabs(got.real()), std::fabs(got.imag())) < std::numeric_limits<double>::min()
+                              : std::abs(got - want) <= c.Tolerance * std::abs(want);
+        if ((!good || !evalState().ErrorText.isEmpty()) && ++bad <= 20)
+            ADD_FAILURE() << "line " << c.Line << " " << c.Function.toStdString() << ": " << std::setprecision(17)
+                          << got << " for " << want << " " << evalState().ErrorText.toStdString();
+    }
+    EXPECT_EQ(bad, 0);
 }
 
 // Only the whole numbers <= 0 are poles of polygamma, whatever rounding x + N + 1 does: one

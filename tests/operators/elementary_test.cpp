@@ -424,5 +424,80 @@ TEST_F(ElementaryTest, SquaresAndSquareRootsOfComplexInfinities)
     EXPECT_EQ(checked, 148);
 }
 
+// The reciprocals of the trigonometric and hyperbolic functions and asech far out, against
+// mpmath's limits (data/reciprocallimits_cases.py; "nan" where there is none): cotan(1E300i) is
+// -i as cotan(300i) (the quotient of overflowed sine and cosine was NaN + NaNi); sec, cosec,
+// sech and cosech at ±INF±INFi are 0, whose functions grow in modulus whatever turns them (they
+// were NaN + NaNi); cosech and cotanh at INF·i have the real part 0 of the purely imaginary
+// value (it was NaN); asech(X·i) tends to -iπ/2 (the zero 1/A lost its side: +iπ/2). A zero
+// part that tends to 0 ("+0", "-0") may be a value of that sign below the normal range.
+TEST_F(ElementaryTest, ReciprocalsFarOut)
+{
+    setRealMode(false);
+    const std::pair<const char *, TOperatorHandlerId> ids[] = {{"cotan", ohCotan}, {"sec", ohSec},
+                                                              {"cosec", ohCosec},  {"sech", ohSech},
+                                                              {"cosech", ohCosech}, {"cotanh", ohCotanh},
+                                                              {"asech", ohAsech}};
+    const auto same = [](double got, const QString &text) {
+        if (text == QLatin1String("nan"))
+            return std::isnan(got);
+        double want;
+        bool anyZeroSign;
+        if (!ReadPart(text, want, anyZeroSign))
+            return false;
+        if (want == 0.0)
+            return std::fabs(got) < std::numeric_limits<double>::min()
+                   && (anyZeroSign || std::signbit(got) == std::signbit(want));
+        if (std::isinf(want))
+            return got == want;
+        return std::fabs(got - want) <= 1e-13 * std::fabs(want);
+    };
+    int checked = 0;
+    for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/reciprocallimits_cases.txt"))) {
+        ASSERT_EQ(fields.size(), 5) << "line " << number;
+        TOperatorHandlerId id = ohCotan;
+        bool known = false;
+        for (const auto &[name, handler] : ids)
+            if (fields[0] == QLatin1String(name)) {
+                id = handler;
+                known = true;
+            }
+        double re, im;
+        bool anyZero;
+        ASSERT_TRUE(known && ReadPart(fields[1], re, anyZero) && ReadPart(fields[2], im, anyZero)) << "line " << number;
+        clearTexts();
+        const TComplexData r = Call(id, {re, im});
+        EXPECT_TRUE(same(r.Real, fields[3]) && same(r.Imaginary, fields[4]))
+            << "line " << number << ": " << fields[0].toStdString() << " of " << re << " " << im << " gave "
+            << r.Real << " " << r.Imaginary;
+        EXPECT_TRUE(noText()) << "line " << number;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 304);
+}
+
+// An imaginary part without a value leaves the side of the cut of acosh unknown: acosh(0 + NaN·i)
+// is not NaN + iπ/2 (the library's answer), nor is asech of its reciprocal; with an infinite real
+// part the value is infinite on either side.
+TEST_F(ElementaryTest, InverseHyperbolicCosineOfAnUnknownValue)
+{
+    setRealMode(false);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const TComplexData z : {TComplexData(0.0, nan), TComplexData(-0.0, nan), TComplexData(nan, 0.0),
+                                 TComplexData(nan, 2.0), TComplexData(3.0, nan)})
+        for (TOperatorHandlerId id : {ohAcosh, ohAsech}) {
+            clearTexts();
+            const TComplexData r = Call(id, z);
+            EXPECT_TRUE(std::isnan(r.Real) && std::isnan(r.Imaginary))
+                << OperatorHandlerName(id) << " " << z.Real << " " << z.Imaginary << " gave " << r.Real << " "
+                << r.Imaginary;
+        }
+    for (const double re : {Inf, -Inf}) {
+        clearTexts();
+        const TComplexData r = Call(ohAcosh, {re, nan});
+        EXPECT_TRUE(r.Real == Inf && std::isnan(r.Imaginary)) << re << " gave " << r.Real << " " << r.Imaginary;
+    }
+}
+
 } // namespace
 } // namespace jorvane::testing::elementary_test

@@ -317,6 +317,7 @@ TEST_F(SpecialOpsTest, RefusalsLandInTheirErrorText)
         {ohIgamma, {{0, 0}, {1, 0}}, Defers, "igamma: |argument(s) non valide(s)"},
         {ohBeta, {{-1, 0}, {0.5, 0}}, Stops, "beta: |singularité"},
         {ohBeta, {{0.5, 0}, {0, 0}}, Stops, "beta: |singularité"},
+        {ohBeta, {{1e300, 0}, {-3.5, 0}}, Stops, "beta: |argument trop grand"}, // out of every route's reach
         {ohIbeta, {{1, 0}, {1, 0}, {1.5, 0}}, Defers, "ibeta: |argument(s) non valide(s)"},
         {ohIbeta, {{0, 0}, {1, 0}, {0.5, 0}}, Defers, "ibeta: |argument(s) non valide(s)"},
         {ohCnk, {{2, 0}, {5, 0}}, Defers, "cnk: |argument(s) non valide(s)"},
@@ -386,6 +387,7 @@ TEST_F(SpecialOpsTest, RefusalsLandInTheirErrorText)
         {ohPolygamma, {{1, 0}, {-3, 0}}, Stops, "polygamma: |singularité"},
         {ohPolygamma, {{-1, 0}, {0, 0}}, Stops, "polygamma: |singularité"},
         {ohPolygamma, {{-1, 0}, {2, 0}}, Defers, "polygamma: |argument non valide"},
+        {ohPolygamma, {{35, 0}, {100, 0}}, Stops, "polygamma: |singularité"}, // beyond the orders it reaches
         {ohGauss, {{0, 0}, {0, 0}, {1, 0}}, Stops, "gauss: |sigma nul ou négatif"},
         {ohGauss, {{0, 0}, {-1, 0}, {1, 0}}, Defers, "gauss: |sigma nul ou négatif"},
         {ohRandomg, {{0, 0}, {0, 0}}, Stops, "randomg: |sigma nul ou négatif"},

@@ -242,6 +242,24 @@ TEST_F(ComplexValueTest, ANaNDivisorWithoutImaginaryPartDividesEachPart)
     EXPECT_FALSE(machineError());
 }
 
+// A purely imaginary divisor that is no number (i·(INF - INF), sinh of INF·i): a dividend without
+// an imaginary part gives a purely imaginary quotient, as over any imaginary divisor (1/(NaN·i)
+// was NAN+NANi, which made cosech(INF·i) and cotanh(INF·i) NaN in their real part 0).
+TEST_F(ComplexValueTest, ANaNPurelyImaginaryDivisorKeepsARealDividendOnItsAxis)
+{
+    const double nan = NAN;
+    ExpectProducts({
+        {'/', {2.0, 0.0}, {0.0, nan}, 0.0, nan},
+        {'/', {-2.0, 0.0}, {0.0, nan}, 0.0, nan},
+        {'/', {1.0, 0.0}, {-0.0, nan}, 0.0, nan},
+        {'/', {0.0, 0.0}, {0.0, nan}, 0.0, nan},
+        {'/', {2.0, 3.0}, {0.0, nan}, nan, nan},
+        {'/', {0.0, 1.0}, {0.0, nan}, nan, nan},
+        {'/', {2.0, 0.0}, {1.0, nan}, nan, nan}, // a NaN with a real part: no limit
+    });
+    EXPECT_FALSE(machineError());
+}
+
 TEST_F(ComplexValueTest, ModulusGuards)
 {
     struct M {

@@ -71,13 +71,18 @@ def lines():
                     yield ["power", str(n), re, im, zero(p.real), zero(p.imag)]
 
 
-def main():
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "infinitepowers_cases.txt")
-    rows = list(lines())
+def write_rows(name, rows):
+    """The ROWS, their fields between tabs, into the file NAME beside this script."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
+    rows = list(rows)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         for row in rows:
             f.write("\t".join(row) + "\n")
     print(f"{len(rows)} lines written to {path}")
+
+
+def main():
+    write_rows("infinitepowers_cases.txt", lines())
 
 
 if __name__ == "__main__":
