@@ -113,6 +113,18 @@ double besselSeries(double nu, double x, double sign, double power = 0.0)
     return lead * sum;
 }
 
+// The downward recurrence grows by up to 2ν/x a step and overflowed at a high order
+// (jnu(300;3) was NaN): the unnormalised value, its derivative and the start they are compared
+// with scaled down together, the start reaching 0 where the value underflows.
+void keepInRange(double &value, double &derivative, double &start)
+{
+    if (std::fabs(value) > 1e250) {
+        value *= 1e-250;
+        derivative *= 1e-250;
+        start *= 1e-250;
+    }
+}
+
 // sin(πμ) and cos(πμ) of the reflection formulas for negative orders, from μ's exact distance
 // to the nearest whole number: cos(π/2) is 6e-17 in doubles, and Y_½ at a small x large enough
 // for that to swamp Y₋½ = J_½ (ynu(-0.5;1e-20) answered -4.9E-7 for 7.98E-11).
@@ -181,13 +193,14 @@ BesselPair BESSELJY(double x, double nu, double eps)
     // Downward recurrence from nu to mu on unnormalised values.
     double rjl = isign * kFpMin;
     double rjpl = h * rjl;
-    const double rjl1 = rjl;
+    double rjl1 = rjl;
     double fact = nu * xi;
     for (int64_t l = series ? 0 : nl; l >= 1; --l) {
         const double rjtemp = fact * rjl + rjpl;
         fact -= xi;
         rjpl = fact * rjtemp - rjl;
         rjl = rjtemp;
+        keepInRange(rjl, rjpl, rjl1);
     }
     if (rjl == 0.0)
         rjl = eps;
@@ -334,13 +347,14 @@ BesselPair BESSELIK(double x, double nu, double eps)
     }
     double ril = kFpMin;
     double ripl = h * ril;
-    const double ril1 = ril;
+    double ril1 = ril;
     double fact = nu * xi;
     for (int64_t l = series ? 0 : nl; l >= 1; --l) {
         const double ritemp = fact * ril + ripl;
         fact -= xi;
         ripl = fact * ritemp + ril;
         ril = ritemp;
+        keepInRange(ril, ripl, ril1);
     }
     const double f = ripl / ril;
 
@@ -522,6 +536,8 @@ namespace {
 TComplexData reciprocalOf(double x, double y)
 {
     const double r = std::hypot(x, y);
+    if (std::isinf(r))
+        return {std::copysign(0.0, x), -std::copysign(0.0, y)}; // of a finite part beside an infinite one
     return {x / r / r, -(y / r) / r};
 }
 

@@ -375,7 +375,9 @@ bool matches(const SmallCase &c, double got, double expected)
 // functions too, within 1e-12 of mpmath (5e-10 for the spherical ones, whose factor is
 // sqrt(pi/2) to ten digits), 0 where the value underflows and the infinity of its sign where it
 // overflows: Temme's series for Y of an order near -1/2 cancels terms of size x^-1/2, and the
-// Wronskian gave J from it (jnu(0.5;1e-50) was INF, jnu(2.5;1e-150) NaN). digamma of moduli 1
+// Wronskian gave J from it (jnu(0.5;1e-50) was INF, jnu(2.5;1e-150) NaN). High orders at x
+// from 0.5 to 50 within 1e-9 (the continued fractions stop at the precision asked), where the
+// downward recurrence overflowed (jnu(300;3) was NaN). digamma of moduli 1
 // to 1.7e308 in all directions, through the reflection on the left, and of tiny moduli, each
 // part within 1e-12: |z|^2 overflowed from 1.3e154 on (digamma(1e300) was INF).
 TEST_F(Bessel, SmallArgumentsAndDigammaFarOut)

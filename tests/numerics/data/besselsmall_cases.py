@@ -18,7 +18,7 @@ test then wants its magnitude below that range too) and "overflow" for one beyon
 
 The Bessel functions of orders of both signs (whole, half-integer and others) on a log grid of
 x from 0.1 down to the smallest doubles, where the power series (x/2)^nu/Gamma(nu+1)(1 - ...)
-holds the value and J and I were INF, 0 or NaN; digamma of real and complex arguments of
+holds the value and J and I were INF, 0 or NaN, and of high orders at x from 0.5 to 50; digamma of real and complex arguments of
 moduli 1 to 1e308 in every direction (the left half-plane through the reflection) and of tiny
 moduli, where |z|^2 overflowed or underflowed.
 """
@@ -42,6 +42,11 @@ ORDERS = [0.5, 1.0, 1.5, 2.0, 2.5, 0.3, 0.7, 1e-5, 3.7, 10.0, 25.5, 100.5,
 XS = [0.1, 0.01, 1e-3, 3e-5, 1e-6, 1e-8, 1e-10, 1e-15, 1e-20, 1e-30, 1e-40, 1e-50, 1e-70, 1e-90,
       1e-110, 1e-150, 1e-200, 1e-250, 1e-300, 1e-307, 1e-310, 5e-324]
 SPHERICAL_ORDERS = [0, 1, 2, 5]
+# High orders at x from 0.5 to 50, where the downward recurrence from 1e-30 overflowed (jnu(300;3)
+# was NaN); the continued fractions stop at the precision asked, 1e-10.
+HIGH_ORDERS = [20.5, 50.0, 150.3, 300.0, 700.5, -20.5, -150.3, -300.0]
+MID_XS = [0.5, 1.9, 2.0, 3.0, 10.0, 50.0]
+MID = 1e-9
 
 
 def expected(v, tol):
@@ -55,11 +60,12 @@ def expected(v, tol):
 
 def series(nu, x, sign):
     """J (sign -1) or I (sign +1) of order nu by the defining power series, each term
-    (x/2)^(2k+nu)/(k! Gamma(k+nu+1)) on its own (1/Gamma is 0 at the poles): x <= 0.1 here, so 40
-    terms leave less than 1e-100 of the first."""
+    (x/2)^(2k+nu)/(k! Gamma(k+nu+1)) on its own (1/Gamma is 0 at the poles, the first -nu terms
+    of a whole negative order): 40 + 4x terms beyond those leave less than 1e-100 of the largest
+    for x <= 50."""
     h = x / 2
     return mpmath.fsum(sign ** k * h ** (2 * k + nu) * mpmath.rgamma(k + 1) * mpmath.rgamma(k + nu + 1)
-                       for k in range(40))
+                       for k in range(40 + 4 * int(x) + max(0, int(-nu))))
 
 
 def bessel(kind, nu, x):
@@ -90,6 +96,9 @@ def bessel_lines():
         for nu in ORDERS:
             for x in XS:
                 yield [kind, num(nu), num(x), *expected(bessel(kind, nu, x), NEAR)]
+        for nu in HIGH_ORDERS:
+            for x in MID_XS:
+                yield [kind, num(nu), num(x), *expected(bessel(kind, nu, x), MID)]
     for kind in ("sjn", "syn"):
         for n in SPHERICAL_ORDERS:
             for x in XS:
