@@ -158,7 +158,7 @@ def arg(v):
 def analyse():
     """The lines for real mode, then those for complex mode."""
     real, complex_ = [], []
-    for x in (1.4e154, 1e300, 1e200, 1.7e308):
+    for x in (1.4e154, 1e300, 1e200, 1.69e308):  # literals stop below 1.7e308
         real.append(f"{ratio_line(f'digamma({num(x)})', num(digamma(x, 0.0).real))}\tresult\t0")
     for re, im in ((0.0, 1e200), (-1e250, 3e250), (5e153, -1e155), (-1e300, 0.5)):
         v = digamma(re, im)
