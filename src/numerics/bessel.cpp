@@ -102,8 +102,8 @@ double besselSeries(double nu, double x, double sign, double power = 0.0)
     const double lnScaled = lnLead + power * lnx;
     // x/2 of the smallest doubles rounds to 0, or loses digits: they take the logarithm.
     const bool direct = std::fabs(lnLead) < 700.0 && std::fabs(lnScaled) < 700.0 && nu < 170.0 && x > 1e-300;
-    const double lead = direct ? std::pow(0.5 * x, nu) / std::tgamma(nu + 1.0) * (power == 0.0 ? 1.0 : std::pow(x, power))
-                            : std::exp(lnScaled);
+    const double scale = power == 0.0 ? 1.0 : std::pow(x, power);
+    const double lead = direct ? std::pow(0.5 * x, nu) / std::tgamma(nu + 1.0) * scale : std::exp(lnScaled);
     const double q = sign * 0.25 * x * x;
     double term = 1.0, sum = 1.0;
     for (int k = 1; k <= 60 && std::fabs(term) > 1e-17 * std::fabs(sum); ++k) {
@@ -132,15 +132,15 @@ struct SinCosPi {
     double sin, cos;
 };
 
-// c·v where a factor of exactly 0 leaves out a term, infinite too (cos(πμ) at a half order
-// beside a Y_μ that has overflowed).
-double timesFactor(double c, double v) { return c == 0.0 ? 0.0 : c * v; }
-
 SinCosPi sinCosPi(double mu)
 {
     const NearestWhole r = nearestWhole(mu);
     return {r.sign * sinPiNear(r.t), r.sign * cosPiNear(r.t)};
 }
+
+// c·v where a factor of exactly 0 leaves out a term, infinite too (cos(πμ) at a half order
+// beside a Y_μ that has overflowed).
+double timesFactor(double c, double v) { return c == 0.0 ? 0.0 : c * v; }
 
 } // namespace
 
