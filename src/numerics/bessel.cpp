@@ -508,6 +508,11 @@ AiryPair AiryAiBi(double x, double eps)
 {
     constexpr double ONOVRT = 0.577350269189626, TWOVRT = 1.154700538379252;
     AiryPair r;
+    // Below 1e-200 the argument 2/3·|x|^3/2 of the Bessel functions leaves the normal doubles
+    // (ai(1e-215) was 2 % off, ai(1e-250) refused as x <= 0), while Ai and Bi there are their
+    // values at ±1e-200 to every digit a double holds.
+    if (x != 0.0 && std::fabs(x) < 1e-200)
+        x = std::copysign(1e-200, x);
     const double absx = std::fabs(x);
     const double rootx = std::sqrt(absx);
     const double z = 2.0 / 3.0 * absx * rootx;

@@ -185,13 +185,20 @@ TEST_F(Bessel, AiryFunctions)
                           {1.0, 0.1352924163128814, 1.2074235949528713},
                           {2.0, 0.03492413042327438, 3.2980949999782147},
                           {-1.0, 0.5355608832923521, 0.10399738949694461},
-                          {-2.0, 0.22740742820168558, -0.41230258795639846}};
+                          {-2.0, 0.22740742820168558, -0.41230258795639846},
+                          // Where 2/3·|x|^3/2 leaves the normal doubles, Ai(0) and Bi(0) (mpmath).
+                          {1e-215, 0.35502805388781724, 0.61492662744600074},
+                          {-1e-216, 0.35502805388781724, 0.61492662744600074},
+                          {1e-300, 0.35502805388781724, 0.61492662744600074},
+                          {-5e-324, 0.35502805388781724, 0.61492662744600074}};
     for (const Case &c : cases) {
+        evalState().reset();
         const AiryPair p = AiryAiBi(c.x, kEps);
         EXPECT_NEAR(p.ai, c.ai, 1e-9) << c.x;
         EXPECT_NEAR(p.bi, c.bi, 1e-9) << c.x;
         EXPECT_EQ(AiryAi(c.x, kEps), p.ai);
         EXPECT_EQ(AiryBi(c.x, kEps), p.bi);
+        EXPECT_TRUE(evalState().ErrorText.isEmpty() && evalState().DeferredErrorText.isEmpty()) << c.x;
     }
 }
 
