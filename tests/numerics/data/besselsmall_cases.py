@@ -113,7 +113,7 @@ def digamma(re, im):
 
 # Moduli from 1 to the largest double, at angles in all four quadrants (the left half-plane
 # through the reflection), on the axes too; and tiny moduli.
-MODULI = [1e1, 1e5, 1e15, 1e50, 1e100, 1.3e154, 1.4e154, 1e155, 1e200, 1e250, 1e300, 1e307, 1.7e308]
+MODULI = [float(f"1e{k}") for k in range(1, 308, 6)] + [1.3e154, 1.4e154, 1e155, 1e300, 1e307, 1.7e308]
 ANGLES = [0.0, 1e-9, 0.1, 0.7853981633974483, 1.5707963267948966, 2.0, 3.0, -0.1, -1.5707963267948966,
           -2.5, -3.14159]
 TINY_MODULI = [1e-100, 1e-160, 1e-200, 1e-300]
