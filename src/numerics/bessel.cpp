@@ -67,18 +67,80 @@ struct TemmeStart {
     TemmeGammas g;
 };
 
+constexpr double kLn2 = 0.69314718055994530942;
+
 TemmeStart temmeStart(double xmu, double x, double eps)
 {
     TemmeStart t;
     t.x2 = 0.5 * x;
     t.pimu = kPi * xmu;
     t.fct = std::fabs(t.pimu) < eps ? 1.0 : t.pimu / std::sin(t.pimu);
-    t.d = -std::log(t.x2);
+    // ln 2 − ln x rather than −ln(x/2): half of the smallest doubles rounds to 0.
+    t.d = kLn2 - std::log(x);
     t.e = xmu * t.d;
     t.fact2 = std::fabs(t.e) < eps ? 1.0 : std::sinh(t.e) / t.e;
     t.g = TemmeGammaSeries(xmu);
     return t;
 }
+
+// Where J_ν and I_ν come from their power series: below x = 2 (where the drivers take Temme's
+// series for Y and K) while x² ≤ ν + 1, so that each term is at most a quarter of the one
+// before and a dozen reach the precision of a double. There the drivers' way loses the value:
+// J_μ and I_μ come from the Wronskian with a Y_μ or K_μ whose terms of size x^−|μ| cancel
+// (Y of an order near −1/2), and the downward recurrence from 1e-30 grows by 2ν/x a step and
+// overflows (jnu(0.5;1e-50) was INF, jnu(2.5;1e-150) NaN).
+bool besselBySeries(double x, double nu) { return x < kXMin && x * x <= nu + 1.0; }
+
+// J_ν (sign −1) or I_ν (sign +1) of an order ν ≥ 0: (x/2)^ν/Γ(ν + 1)·Σ (∓x²/4)^k/(k!(ν + 1)_k),
+// times x^power. The leading factor by pow and tgamma while it stays well within the doubles,
+// otherwise by its logarithm, so that it is 0 or infinite only where the value itself is (the
+// spherical j_n = √(π/(2x))·J_n+½ of a tiny x stays a double where J_n+½ does not).
+double besselSeries(double nu, double x, double sign, double power = 0.0)
+{
+    const double lnx = std::log(x);
+    const double lnLead = nu * (lnx - kLn2) - std::lgamma(nu + 1.0);
+    const double lnScaled = lnLead + power * lnx;
+    // x/2 of the smallest doubles rounds to 0, or loses digits: they take the logarithm.
+    const bool direct = std::fabs(lnLead) < 700.0 && std::fabs(lnScaled) < 700.0 && nu < 170.0 && x > 1e-300;
+    const double scale = power == 0.0 ? 1.0 : std::pow(x, power);
+    const double lead = direct ? std::pow(0.5 * x, nu) / std::tgamma(nu + 1.0) * scale : std::exp(lnScaled);
+    const double q = sign * 0.25 * x * x;
+    double term = 1.0, sum = 1.0;
+    for (int k = 1; k <= 60 && std::fabs(term) > 1e-17 * std::fabs(sum); ++k) {
+        term *= q / (k * (k + nu));
+        sum += term;
+    }
+    return lead * sum;
+}
+
+// The downward recurrence grows by up to 2ν/x a step and overflowed at a high order
+// (jnu(300;3) was NaN): the unnormalised value, its derivative and the start they are compared
+// with scaled down together, the start reaching 0 where the value underflows.
+void keepInRange(double &value, double &derivative, double &start)
+{
+    if (std::fabs(value) > 1e250) {
+        value *= 1e-250;
+        derivative *= 1e-250;
+        start *= 1e-250;
+    }
+}
+
+// sin(πμ) and cos(πμ) of the reflection formulas for negative orders, from μ's exact distance
+// to the nearest whole number: cos(π/2) is 6e-17 in doubles, and Y_½ at a small x large enough
+// for that to swamp Y₋½ = J_½ (ynu(-0.5;1e-20) answered -4.9E-7 for 7.98E-11).
+struct SinCosPi {
+    double sin, cos;
+};
+
+SinCosPi sinCosPi(double mu)
+{
+    const NearestWhole r = nearestWhole(mu);
+    return {r.sign * sinPiNear(r.t), r.sign * cosPiNear(r.t)};
+}
+
+// c·v where a factor of exactly 0 leaves out a term, infinite too (cos(πμ) at a half order
+// beside a Y_μ that has overflowed).
+double timesFactor(double c, double v) { return c == 0.0 ? 0.0 : c * v; }
 
 } // namespace
 
@@ -98,13 +160,15 @@ BesselPair BESSELJY(double x, double nu, double eps)
     const double xmu = nu - static_cast<double>(nl);
     const double xmu2 = xmu * xmu;
     const double xi = 1.0 / x, xi2 = 2.0 * xi, w = xi2 / kPi;
+    // J by its series needs neither the first continued fraction nor the recurrence below.
+    const bool series = besselBySeries(x, nu);
 
     // First continued fraction: J'_nu / J_nu, counting the sign changes of the denominators.
     int isign = 1;
     double h = std::max(nu * xi, kFpMin);
     double b = xi2 * nu, d = 0.0, c = h;
-    bool converged = false;
-    for (int i = 1; i <= kMaxIt; ++i) {
+    bool converged = series;
+    for (int i = 1; i <= kMaxIt && !series; ++i) {
         b += xi2;
         d = b - d;
         if (std::fabs(d) < kFpMin)
@@ -129,13 +193,14 @@ BesselPair BESSELJY(double x, double nu, double eps)
     // Downward recurrence from nu to mu on unnormalised values.
     double rjl = isign * kFpMin;
     double rjpl = h * rjl;
-    const double rjl1 = rjl;
+    double rjl1 = rjl;
     double fact = nu * xi;
-    for (int64_t l = nl; l >= 1; --l) {
+    for (int64_t l = series ? 0 : nl; l >= 1; --l) {
         const double rjtemp = fact * rjl + rjpl;
         fact -= xi;
         rjpl = fact * rjtemp - rjl;
         rjl = rjtemp;
+        keepInRange(rjl, rjpl, rjl1);
     }
     if (rjl == 0.0)
         rjl = eps;
@@ -176,8 +241,10 @@ BesselPair BESSELJY(double x, double nu, double eps)
             return r;
         }
         rymu = -sum;
-        ry1 = -sum1 * xi2;
-        const double rymup = xmu * xi * rymu - ry1;
+        // Divided by x rather than multiplied by 1/x, which overflows below 5.6e-309 where
+        // Y_μ+1 need not.
+        ry1 = -2.0 * sum1 / x;
+        const double rymup = xmu * rymu / x - ry1;
         rjmu = w / (rymup - f * rymu); // Wronskian
     } else {
         // Second continued fraction p + iq, in complex arithmetic.
@@ -229,13 +296,16 @@ BesselPair BESSELJY(double x, double nu, double eps)
         const double rymup = rymu * (p + q / gam);
         ry1 = xmu * xi * rymu - rymup;
     }
-    r.first = rjl1 * (rjmu / rjl);
-    for (int64_t i = 1; i <= nl; ++i) {
-        const double rytemp = (xmu + static_cast<double>(i)) * xi2 * ry1 - rymu;
+    r.first = series ? besselSeries(nu, x, -1.0) : rjl1 * (rjmu / rjl);
+    // Y grows with the order: once it has overflowed it stays so up to ν (the next step took
+    // INF − INF).
+    int64_t i = 1;
+    for (; i <= nl && std::isfinite(ry1); ++i) {
+        const double rytemp = (xmu + static_cast<double>(i)) * 2.0 * (ry1 / x) - rymu;
         rymu = ry1;
         ry1 = rytemp;
     }
-    r.second = rymu;
+    r.second = i <= nl ? ry1 : rymu;
     return r;
 }
 
@@ -254,11 +324,13 @@ BesselPair BESSELIK(double x, double nu, double eps)
     const double xmu = nu - static_cast<double>(nl);
     const double xmu2 = xmu * xmu;
     const double xi = 1.0 / x, xi2 = 2.0 * xi;
+    // I by its series needs neither the first continued fraction nor the recurrence below.
+    const bool series = besselBySeries(x, nu);
 
     double h = std::max(nu * xi, kFpMin);
     double b = xi2 * nu, d = 0.0, c = h;
-    bool converged = false;
-    for (int i = 1; i <= kMaxIt; ++i) {
+    bool converged = series;
+    for (int i = 1; i <= kMaxIt && !series; ++i) {
         b += xi2;
         d = 1.0 / (b + d);
         c = b + 1.0 / c;
@@ -275,13 +347,14 @@ BesselPair BESSELIK(double x, double nu, double eps)
     }
     double ril = kFpMin;
     double ripl = h * ril;
-    const double ril1 = ril;
+    double ril1 = ril;
     double fact = nu * xi;
-    for (int64_t l = nl; l >= 1; --l) {
+    for (int64_t l = series ? 0 : nl; l >= 1; --l) {
         const double ritemp = fact * ril + ripl;
         fact -= xi;
         ripl = fact * ritemp + ril;
         ril = ritemp;
+        keepInRange(ril, ripl, ril1);
     }
     const double f = ripl / ril;
 
@@ -317,7 +390,7 @@ BesselPair BESSELIK(double x, double nu, double eps)
             return r;
         }
         rkmu = sum;
-        rk1 = sum1 * xi2;
+        rk1 = 2.0 * sum1 / x; // see BESSELJY
     } else {
         // Steed's second continued fraction in the real form of Thompson and Barnett.
         double bb = 2.0 * (1.0 + x);
@@ -357,9 +430,9 @@ BesselPair BESSELIK(double x, double nu, double eps)
     }
     const double rkmup = xmu * xi * rkmu - rk1;
     const double rimu = xi / (f * rkmu - rkmup); // Wronskian
-    r.first = (rimu * ril1) / ril;
+    r.first = series ? besselSeries(nu, x, 1.0) : (rimu * ril1) / ril;
     for (int64_t i = 1; i <= nl; ++i) {
-        const double rktemp = (xmu + static_cast<double>(i)) * xi2 * rk1 + rkmu;
+        const double rktemp = (xmu + static_cast<double>(i)) * 2.0 * (rk1 / x) + rkmu;
         rkmu = rk1;
         rk1 = rktemp;
     }
@@ -377,7 +450,8 @@ double BesselJnu(double nu, double x, double eps)
     // is large enough to swamp J_μ: J₋ₙ = (−1)ⁿ·Jₙ exactly.
     if (mu == std::floor(mu))
         return std::fmod(mu, 2.0) == 0.0 ? p.first : -p.first;
-    return std::cos(mu * kPi) * p.first - std::sin(mu * kPi) * p.second;
+    const SinCosPi sc = sinCosPi(mu);
+    return timesFactor(sc.cos, p.first) - timesFactor(sc.sin, p.second);
 }
 
 double BesselYnu(double nu, double x, double eps)
@@ -386,7 +460,8 @@ double BesselYnu(double nu, double x, double eps)
         return BESSELJY(x, nu, eps).second;
     const double mu = -nu;
     const BesselPair p = BESSELJY(x, mu, eps);
-    return std::sin(mu * kPi) * p.first + std::cos(mu * kPi) * p.second;
+    const SinCosPi sc = sinCosPi(mu);
+    return timesFactor(sc.sin, p.first) + timesFactor(sc.cos, p.second);
 }
 
 double BesselInu(double nu, double x, double eps)
@@ -400,7 +475,7 @@ double BesselInu(double nu, double x, double eps)
     // I₋ₙ = Iₙ at a whole order: the K term vanishes there (see BesselJnu).
     if (mu == std::floor(mu))
         return p.first;
-    return p.first + (2.0 / kPi) * std::sin(mu * kPi) * p.second;
+    return p.first + (2.0 / kPi) * sinCosPi(mu).sin * p.second;
 }
 
 double BesselKnu(double nu, double x, double eps)
@@ -416,8 +491,13 @@ BesselPair SBESSELJY(int64_t n, double x, double eps)
         failDeferred(QStringLiteral("x<=0 ou n<0: argument(s) non valide(s) dans SBESSELJY"));
         return {};
     }
-    const BesselPair p = BESSELJY(x, static_cast<double>(n) + 0.5, eps);
+    const double nu = static_cast<double>(n) + 0.5;
+    const BesselPair p = BESSELJY(x, nu, eps);
     const double factor = 1.253314137 / std::sqrt(x);
+    // Where J comes from its series, j_n from the same series times x^−½: J_n+½ underflows
+    // first (sjn(1;1e-250) was 0 for 3.3E-251). Y is never 0 where the driver succeeded.
+    if (p.second != 0.0 && besselBySeries(x, nu))
+        return {1.253314137 * besselSeries(nu, x, -1.0, -0.5), factor * p.second};
     return {factor * p.first, factor * p.second};
 }
 
@@ -428,6 +508,11 @@ AiryPair AiryAiBi(double x, double eps)
 {
     constexpr double ONOVRT = 0.577350269189626, TWOVRT = 1.154700538379252;
     AiryPair r;
+    // Below 1e-200 the argument 2/3·|x|^3/2 of the Bessel functions leaves the normal doubles
+    // (ai(1e-215) was 2 % off, ai(1e-250) refused as x <= 0), while Ai and Bi there are their
+    // values at ±1e-200 to every digit a double holds.
+    if (x != 0.0 && std::fabs(x) < 1e-200)
+        x = std::copysign(1e-200, x);
     const double absx = std::fabs(x);
     const double rootx = std::sqrt(absx);
     const double z = 2.0 / 3.0 * absx * rootx;
@@ -448,6 +533,31 @@ AiryPair AiryAiBi(double x, double eps)
 
 double AiryAi(double x, double eps) { return AiryAiBi(x, eps).ai; }
 double AiryBi(double x, double eps) { return AiryAiBi(x, eps).bi; }
+
+namespace {
+
+// 1/(x + iy) through |x + iy| taken once: x² + y² overflows from |z| = 1.3e154 on (and
+// underflows below 1e-154), where the reciprocal itself is a plain double.
+TComplexData reciprocalOf(double x, double y)
+{
+    const double r = std::hypot(x, y);
+    if (std::isinf(r))
+        return {std::copysign(0.0, x), -std::copysign(0.0, y)}; // of a finite part beside an infinite one
+    return {x / r / r, -(y / r) / r};
+}
+
+// π·cot(π(a + ib)) from t = tan(πa) and h = tanh(πb): (t(1 − h²) − ih(1 + t²))/(t² + h²), both
+// of t and h divided by the larger first, so that t² + h² neither underflows beside a pole nor
+// overflows.
+TComplexData piCot(double t, double h)
+{
+    const double m = std::max(std::fabs(t), std::fabs(h));
+    const double ts = t / m, hs = h / m;
+    const double c = ts * ts + hs * hs;
+    return {kPi * (ts / m) * (1.0 - h * h) / c, -kPi * (hs / m) * (1.0 + t * t) / c};
+}
+
+} // namespace
 
 TComplexData ComplexDigamma(const TComplexData &zd)
 {
@@ -470,12 +580,20 @@ TComplexData ComplexDigamma(const TComplexData &zd)
         x0 = x + static_cast<double>(n);
     }
     const double th = std::atan(y / x0);
-    const double z2 = x0 * x0 + y * y;
-    double psr = std::log(std::sqrt(z2)) - x0 / (2.0 * z2);
-    double psi = th + y / (2.0 * z2);
-    for (int k = 1; k <= 8; ++k) {
-        psr += a[k - 1] * std::pow(z2, -k) * std::cos(2.0 * k * th);
-        psi -= a[k - 1] * std::pow(z2, -k) * std::sin(2.0 * k * th);
+    // ln|z| and the powers of 1/|z| from |z| itself: its square overflowed from 1.3e154 on,
+    // and digamma(1e300) was INF for 690.78.
+    const double r = std::hypot(x0, y);
+    double psr = std::log(r), psi = th;
+    if (std::isfinite(r)) {
+        psr -= x0 / r / (2.0 * r);
+        psi += y / r / (2.0 * r);
+        const double u = 1.0 / (r * r);
+        double uk = 1.0;
+        for (int k = 1; k <= 8 && uk > 0.0; ++k) {
+            uk *= u;
+            psr += a[k - 1] * uk * std::cos(2.0 * k * th);
+            psi -= a[k - 1] * uk * std::sin(2.0 * k * th);
+        }
     }
     if (x < 8.0) {
         double rr = 0.0, ri = 0.0;
@@ -483,27 +601,27 @@ TComplexData ComplexDigamma(const TComplexData &zd)
             // x + (n − k), not x₀ − k: the shifted x₀ has lost the low digits of a small x,
             // and 1/x is the largest term of all.
             const double xk = x + static_cast<double>(n - k);
-            const double den = xk * xk + y * y;
             if (y == 0.0) {
                 rr += 1.0 / xk;
             } else if (xk == 0.0) {
                 ri += 1.0 / y;
             } else {
-                rr += xk / den;
-                ri += y / den;
+                const TComplexData q = reciprocalOf(xk, y);
+                rr += q.Real;
+                ri -= q.Imaginary;
             }
         }
         psr -= rr;
         psi += ri;
     }
     if (x1 < 0.0) {
-        // tan has the period π: the distance to the nearest whole number is exact, whereas
-        // π·x rounds away the digits of x + n that the large π·cot term rests on beside a pole.
-        const double tn = std::tan(kPi * nearestWhole(x).t);
-        const double tm = std::tanh(kPi * y);
-        const double ct = tn * tn + tm * tm;
-        psr = psr + x / (x * x + y * y) + kPi * (tn - tn * tm * tm) / ct;
-        psi = psi - y / (x * x + y * y) - kPi * tm * (1.0 + tn * tn) / ct;
+        // ψ(−z) = ψ(z) + 1/z + π·cot(πz). tan has the period π: the distance to the nearest
+        // whole number is exact, whereas π·x rounds away the digits of x + n that the large
+        // π·cot term rests on beside a pole.
+        const TComplexData q = reciprocalOf(x, y);
+        const TComplexData c = piCot(std::tan(kPi * nearestWhole(x).t), std::tanh(kPi * y));
+        psr += q.Real + c.Real;
+        psi += q.Imaginary + c.Imaginary;
     }
     return {psr, psi};
 }

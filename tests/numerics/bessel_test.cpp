@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <complex>
+#include <iomanip>
+#include <limits>
+#include <vector>
 
+#include "../support/datalines.h"
 #include "numerics/bessel.h"
 #include "quadrature.h"
 #include "values/evalstate.h"
@@ -181,13 +185,20 @@ TEST_F(Bessel, AiryFunctions)
                           {1.0, 0.1352924163128814, 1.2074235949528713},
                           {2.0, 0.03492413042327438, 3.2980949999782147},
                           {-1.0, 0.5355608832923521, 0.10399738949694461},
-                          {-2.0, 0.22740742820168558, -0.41230258795639846}};
+                          {-2.0, 0.22740742820168558, -0.41230258795639846},
+                          // Where 2/3·|x|^3/2 leaves the normal doubles, Ai(0) and Bi(0) (mpmath).
+                          {1e-215, 0.35502805388781724, 0.61492662744600074},
+                          {-1e-216, 0.35502805388781724, 0.61492662744600074},
+                          {1e-300, 0.35502805388781724, 0.61492662744600074},
+                          {-5e-324, 0.35502805388781724, 0.61492662744600074}};
     for (const Case &c : cases) {
+        evalState().reset();
         const AiryPair p = AiryAiBi(c.x, kEps);
         EXPECT_NEAR(p.ai, c.ai, 1e-9) << c.x;
         EXPECT_NEAR(p.bi, c.bi, 1e-9) << c.x;
         EXPECT_EQ(AiryAi(c.x, kEps), p.ai);
         EXPECT_EQ(AiryBi(c.x, kEps), p.bi);
+        EXPECT_TRUE(evalState().ErrorText.isEmpty() && evalState().DeferredErrorText.isEmpty()) << c.x;
     }
 }
 
@@ -312,4 +323,100 @@ TEST_F(Bessel, PolygammaFailures)
     evalState().reset();
     Polygamma(40, 5.0);
     EXPECT_EQ(evalState().ErrorText, "singularité");
+}
+
+namespace {
+
+// A line of data/besselsmall_cases.txt (written by besselsmall_cases.py beside it with mpmath):
+// the function, its arguments, the expected parts and the relative tolerance, "underflow" for a
+// value below the normal range of doubles or "overflow" for one beyond them.
+struct SmallCase {
+    std::string Function;
+    std::vector<double> Numbers; // the arguments, then the expected parts
+    enum { Value, Underflow, Overflow } Kind = Value;
+    double Tolerance = 0;
+    int Line = 0;
+};
+
+std::vector<SmallCase> readSmallCases()
+{
+    std::vector<SmallCase> cases;
+    for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/besselsmall_cases.txt"))) {
+        SmallCase c;
+        c.Line = number;
+        c.Function = fields.first().toStdString();
+        bool ok = fields.size() >= 4;
+        for (qsizetype i = 1; ok && i + 1 < fields.size(); ++i)
+            c.Numbers.push_back(fields[i].toDouble(&ok));
+        if (fields.last() == QLatin1String("underflow"))
+            c.Kind = SmallCase::Underflow;
+        else if (fields.last() == QLatin1String("overflow"))
+            c.Kind = SmallCase::Overflow;
+        else if (ok)
+            c.Tolerance = fields.last().toDouble(&ok);
+        if (!ok || c.Numbers.size() != (c.Function == "digamma" ? 4u : 3u)) {
+            ADD_FAILURE() << "unreadable line " << number;
+            continue;
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+bool matches(const SmallCase &c, double got, double expected)
+{
+    switch (c.Kind) {
+    case SmallCase::Underflow:
+        return std::fabs(got) < std::numeric_limits<double>::min();
+    case SmallCase::Overflow:
+        return got == expected;
+    case SmallCase::Value:
+        break;
+    }
+    return std::fabs(got - expected) <= c.Tolerance * std::fabs(expected);
+}
+
+} // namespace
+
+// J, Y, I and K of orders of both signs at x from 0.1 down to the smallest double, the spherical
+// functions too, within 1e-12 of mpmath (5e-10 for the spherical ones, whose factor is
+// sqrt(pi/2) to ten digits), 0 where the value underflows and the infinity of its sign where it
+// overflows: Temme's series for Y of an order near -1/2 cancels terms of size x^-1/2, and the
+// Wronskian gave J from it (jnu(0.5;1e-50) was INF, jnu(2.5;1e-150) NaN). High orders at x
+// from 0.5 to 50 within 1e-9 (the continued fractions stop at the precision asked), where the
+// downward recurrence overflowed (jnu(300;3) was NaN). digamma of moduli 1
+// to 1.7e308 in all directions, through the reflection on the left, and of tiny moduli, each
+// part within 1e-12: |z|^2 overflowed from 1.3e154 on (digamma(1e300) was INF).
+TEST_F(Bessel, SmallArgumentsAndDigammaFarOut)
+{
+    const std::vector<SmallCase> cases = readSmallCases();
+    ASSERT_GT(cases.size(), 2000u);
+    int bad = 0;
+    for (const SmallCase &c : cases) {
+        evalState().reset();
+        const std::vector<double> &v = c.Numbers;
+        std::vector<double> got;
+        if (c.Function == "digamma") {
+            const TComplexData z = ComplexDigamma({v[0], v[1]});
+            got = {z.Real, z.Imaginary};
+        } else if (c.Function == "sjn" || c.Function == "syn") {
+            const auto n = static_cast<int64_t>(v[0]);
+            got = {c.Function == "sjn" ? SphericalJn(n, v[1], kEps) : SphericalYn(n, v[1], kEps)};
+        } else {
+            double (*f)(double, double, double) = c.Function == "jnu"   ? BesselJnu
+                                                  : c.Function == "ynu" ? BesselYnu
+                                                  : c.Function == "inu" ? BesselInu
+                                                                        : BesselKnu;
+            got = {f(v[0], v[1], kEps)};
+        }
+        bool good = evalState().ErrorText.isEmpty() && evalState().DeferredErrorText.isEmpty();
+        for (size_t i = 0; i < got.size(); ++i)
+            good = good && matches(c, got[i], v[v.size() - got.size() + i]);
+        if (!good && ++bad <= 30) {
+            ADD_FAILURE() << "line " << c.Line << " " << c.Function << std::setprecision(17) << " " << v[0] << " "
+                          << v[1] << ": " << got[0] << (got.size() > 1 ? " " + std::to_string(got[1]) : "")
+                          << " for " << v[v.size() - got.size()] << " " << evalState().ErrorText.toStdString();
+        }
+    }
+    EXPECT_EQ(bad, 0) << "of " << cases.size();
 }
