@@ -493,11 +493,14 @@ BesselPair SBESSELJY(int64_t n, double x, double eps)
     }
     const double nu = static_cast<double>(n) + 0.5;
     const BesselPair p = BESSELJY(x, nu, eps);
-    const double factor = 1.253314137 / std::sqrt(x);
+    // √(π/2) to every digit a double holds: cut to ten digits it made every j_n and y_n wrong
+    // from the tenth digit on (sjn(1;0.5) was 0.162537030595224 for 0.162537030636066).
+    constexpr double kSqrtHalfPi = 1.2533141373155002512;
+    const double factor = kSqrtHalfPi / std::sqrt(x);
     // Where J comes from its series, j_n from the same series times x^−½: J_n+½ underflows
     // first (sjn(1;1e-250) was 0 for 3.3E-251). Y is never 0 where the driver succeeded.
     if (p.second != 0.0 && besselBySeries(x, nu))
-        return {1.253314137 * besselSeries(nu, x, -1.0, -0.5), factor * p.second};
+        return {kSqrtHalfPi * besselSeries(nu, x, -1.0, -0.5), factor * p.second};
     return {factor * p.first, factor * p.second};
 }
 
@@ -525,8 +528,10 @@ AiryPair AiryAiBi(double x, double eps)
         r.ai = 0.5 * rootx * (p.first - ONOVRT * p.second);
         r.bi = -0.5 * rootx * (p.second + ONOVRT * p.first);
     } else {
-        r.ai = 0.3550280539524;
-        r.bi = r.ai / ONOVRT;
+        // 1/(3^2/3·Γ(2/3)) and √3 times it, to every digit a double holds (0.3550280539524 was
+        // wrong from the tenth digit on, and Bi(0) with it).
+        r.ai = 0.35502805388781723926;
+        r.bi = 0.61492662744600073515;
     }
     return r;
 }

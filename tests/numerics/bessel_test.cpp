@@ -200,6 +200,9 @@ TEST_F(Bessel, AiryFunctions)
         EXPECT_EQ(AiryBi(c.x, kEps), p.bi);
         EXPECT_TRUE(evalState().ErrorText.isEmpty() && evalState().DeferredErrorText.isEmpty()) << c.x;
     }
+    // At 0 the constants themselves, to the last digit (Ai(0) cut to 13 digits was 6e-11 off).
+    EXPECT_NEAR(AiryAi(0.0, kEps), 0.35502805388781723926, 6e-17);
+    EXPECT_NEAR(AiryBi(0.0, kEps), 0.61492662744600073515, 1.2e-16);
 }
 
 TEST_F(Bessel, DigammaAgainstKnownValuesAndIdentities)
@@ -379,8 +382,7 @@ bool matches(const SmallCase &c, double got, double expected)
 } // namespace
 
 // J, Y, I and K of orders of both signs at x from 0.1 down to the smallest double, the spherical
-// functions too, within 1e-12 of mpmath (5e-10 for the spherical ones, whose factor is
-// sqrt(pi/2) to ten digits), 0 where the value underflows and the infinity of its sign where it
+// functions too, within 1e-12 of mpmath, 0 where the value underflows and the infinity of its sign where it
 // overflows: Temme's series for Y of an order near -1/2 cancels terms of size x^-1/2, and the
 // Wronskian gave J from it (jnu(0.5;1e-50) was INF, jnu(2.5;1e-150) NaN). High orders at x
 // from 0.5 to 50 within 1e-9 (the continued fractions stop at the precision asked), where the

@@ -32,8 +32,7 @@ from gammapoles_cases import num, ratio_line, write_cases
 mpmath.mp.dps = 50
 
 NEAR = 1e-12
-# The spherical functions' factor 1.253314137 is sqrt(pi/2) to ten digits.
-SPHERICAL = 5e-10
+SPHERICAL = 1e-12
 TINY = 2.2250738585072014e-308
 HUGE = 1.7976931348623157e308
 
