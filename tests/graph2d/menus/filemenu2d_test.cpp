@@ -293,8 +293,11 @@ TEST_F(FileMenu2DTest, VideosPlayInThePreviewOfTheThreeDWindowMadeShownOrRestore
     window->Open(film, window->TBItemOpen); // minimised: restored, never closed
     SetGraph3DLink(nullptr);
     const QString play = QStringLiteral("play Film.AVI");
-    EXPECT_EQ(g3d.calls, (QStringList{QStringLiteral("create"), QStringLiteral("show"), play, play,
-                                      QStringLiteral("show"), play, QStringLiteral("restore"), play}));
+    EXPECT_EQ(g3d.calls.join(QStringLiteral(", ")).toStdString(),
+              QStringList({QStringLiteral("create"), QStringLiteral("show"), play, play, QStringLiteral("show"), play,
+                           QStringLiteral("restore"), play})
+                  .join(QStringLiteral(", "))
+                  .toStdString());
     EXPECT_TRUE(window->TBItemGraphique3D->isChecked());
     EXPECT_TRUE(dialogs.LastText.isEmpty());
 }
