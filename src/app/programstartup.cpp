@@ -76,7 +76,7 @@ void resetOptionTools2D()
 
 bool calculatorLinksInstalled()
 {
-    return CalculatorLinksInstalled() && bool(operatorTableHooks().ShowPlainMessage) && bool(videoPlayer2D())
+    return CalculatorLinksInstalled() && bool(operatorTableHooks().ShowPlainMessage)
            && Graph2DWindowProbeSet() && bool(fillChooserFactory());
 }
 
@@ -86,7 +86,6 @@ void resetCalculatorLinks()
     SetGraph3DLink(nullptr);
     SetCalculatorLink(nullptr);
     SetCalculatorCommands(nullptr);
-    SetVideoPlayer2D(nullptr);
     setGraph2DWindowProbe(nullptr);
     SetFillChooserFactory(nullptr);
 }

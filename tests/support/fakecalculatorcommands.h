@@ -17,7 +17,7 @@ public:
     void RunTextOptions(QWidget &) override {}
     void ApplyEditFonts(QObject *) override {}
     void ChangeMenusDisplayMode(bool) override {}
-    void SaveOperatorsFile(bool) override {}
+    void SaveOperatorsFile(bool, QWidget *) override {}
     void EraseSomeOperators() override {}
 };
 

@@ -300,7 +300,12 @@ public:
     void OpenPicture(const QString &fileName, TFGraphiques *target);
     // The save dialog of the operator file, then the file written (its name in written); the
     // menu items and writefile_op without a name.
-    bool SaveOperatorsFileAs(QString *written = nullptr);
+    // The save dialog opens over owner (the calculator when none); cancelled, no window is left
+    // chosen for the save animation.
+    bool SaveOperatorsFileAs(QString *written = nullptr, QWidget *owner = nullptr);
+    // "Enregistrer les fonctions/constantes mémorisées" for the window the user is in (the
+    // calculator or a 2D window): the save animation starts from it, the dialog opens over it.
+    void SaveOperatorsDirect(QWidget *from);
     // The open dialog of the operator file, then the file read (its name in loaded); the menu
     // item and openfile_op without a name.
     bool OpenOperatorsFileFromDialog(QString &loaded);

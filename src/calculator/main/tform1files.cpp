@@ -429,10 +429,15 @@ bool TForm1::OpenOperatorsFileFromDialog(QString &loaded)
 
 void TForm1::ActionEnregistrerLesFonctionsDirectExecute()
 {
-    SaveAnimationTarget = this;
+    SaveOperatorsDirect(this);
+}
+
+void TForm1::SaveOperatorsDirect(QWidget *from)
+{
+    SaveAnimationTarget = from ? from : this;
     const QString current = operatorFileState().CurrentOperatorFileName;
     if (current.isEmpty()) {
-        SaveOperatorsFileAs();
+        SaveOperatorsFileAs(nullptr, SaveAnimationTarget);
         return;
     }
     if (operatorMemoryHost().SaveOperatorsFile(current)) {
@@ -441,12 +446,16 @@ void TForm1::ActionEnregistrerLesFonctionsDirectExecute()
     }
 }
 
-bool TForm1::SaveOperatorsFileAs(QString *written)
+bool TForm1::SaveOperatorsFileAs(QString *written, QWidget *owner)
 {
     if (!AnyStoredOperator())
         return false;
-    const QString name = ChooseOperatorFileToSave(this);
-    if (name.isEmpty() || !operatorMemoryHost().SaveOperatorsFile(name))
+    const QString name = ChooseOperatorFileToSave(owner ? owner : this);
+    if (name.isEmpty()) {
+        SaveAnimationTarget = nullptr;
+        return false;
+    }
+    if (!operatorMemoryHost().SaveOperatorsFile(name))
         return false;
     TBMRUList1->Add(name);
     EnableMRUToolBarButtons();

@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -193,9 +195,16 @@ void TForm1::buildMenus()
             e->textCursor().removeSelectedText();
     });
     connect(all, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->selectAll(); });
+    // Paste is offered while the clipboard holds text, kept so as the clipboard changes (the
+    // entries' pop-up menus follow the same rule).
+    const auto followClipboard = [paste] { paste->setEnabled(ClipboardHoldsEntryText()); };
+    followClipboard();
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, paste, followClipboard);
     // The items follow the focused box as its own pop-up menu does: cut, copy and delete with
     // a selection, select all with text.
-    connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, copy, paste, del, all] {
+    connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, copy, paste, del, all, followClipboard] {
+        followClipboard();
         TEntryRichEdit *e = focusedEdit();
         if (!e)
             return;

@@ -43,7 +43,6 @@
 #include "graphwidgets/fills/texturebox.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/tables/valuetables2d.h"
-#include "graph3d/video/videopreview.h"
 #include "calculator/windows/textoptionswindow.h"
 #include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
@@ -452,15 +451,17 @@ public:
             c->ApplyEditFonts(sender);
     }
     void ChangeMenusDisplayMode(bool textOnly) override { jorvane::ChangeMenusDisplayMode(textOnly); }
-    void SaveOperatorsFile(bool askName) override
+    void SaveOperatorsFile(bool askName, QWidget *from) override
     {
         TForm1 *c = Form1();
         if (!c)
             return;
-        if (askName)
-            c->SaveOperatorsFileAs();
-        else
-            c->ActionEnregistrerLesFonctionsDirectExecute();
+        if (askName) {
+            TForm1::SaveAnimationTarget = from;
+            c->SaveOperatorsFileAs(nullptr, from);
+        } else {
+            c->SaveOperatorsDirect(from);
+        }
     }
     void EraseSomeOperators() override { onCalculator(&TForm1::TBItemEraseSomeOperatorsClick); }
     // The browser opens on the standard functions, as from the calculator's own item.
@@ -530,8 +531,6 @@ void InstallCalculatorLinks()
     SetCalculatorLink(&link);
     static CalculatorCommands2D commands;
     SetCalculatorCommands(&commands);
-    // Videos opened from the 2D windows play in the preview of the 3D graphs.
-    SetVideoPlayer2D(PlayVideoFile);
     // Saving the graph settings asks whether a window shows its background fill.
     setGraph2DWindowProbe([](bool clone) {
         TGraph2DWindowInfo info;

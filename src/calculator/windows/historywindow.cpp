@@ -277,6 +277,9 @@ void TFHistorique::buildActions()
         SearchFind1Dialog->raise();
     });
     SearchFindNext1 = newAction(this, "SearchFindNext1", QStringLiteral("&Occurrence suivante"), QKeySequence(Qt::Key_F3));
+    // Nothing to search again in an empty history: with no text searched yet the key would
+    // open the search, itself not offered then. F3 follows the text, as the search does.
+    connect(SearchFind1, &QAction::enabledChanged, SearchFindNext1, &QAction::setEnabled);
     connect(SearchFindNext1, &QAction::triggered, this, [this] {
         if (SearchFind1Dialog->FindText().isEmpty())
             SearchFind1->trigger();
@@ -357,13 +360,19 @@ void TFHistorique::buildBars()
     editMenu->addSeparator();
     editMenu->addAction(all);
     editMenu->addSeparator();
-    QAction *find = editMenu->addAction(SearchFind1->text());
-    find->setObjectName(QStringLiteral("Chercher1"));
-    connect(find, &QAction::triggered, SearchFind1, &QAction::trigger);
-    connect(SearchFind1, &QAction::enabledChanged, find, &QAction::setEnabled);
-    QAction *next = editMenu->addAction(SearchFindNext1->text());
-    next->setObjectName(QStringLiteral("TBItem2"));
-    connect(next, &QAction::triggered, SearchFindNext1, &QAction::trigger);
+    // The menu's items run the window's actions, whose keys they show (the keys stay the
+    // actions' own: one key on two actions of a window would reach neither).
+    auto menuCopy = [editMenu](QAction *action, const char *name) {
+        QAction *a = editMenu->addAction(action->text() + QLatin1Char('\t')
+                                         + action->shortcut().toString(QKeySequence::NativeText));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(action->isEnabled());
+        connect(a, &QAction::triggered, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, a, &QAction::setEnabled);
+        return a;
+    };
+    menuCopy(SearchFind1, "Chercher1");
+    menuCopy(SearchFindNext1, "TBItem2");
     QAction *replace = editMenu->addAction(SearchReplace1->text());
     replace->setObjectName(QStringLiteral("Remplacer1"));
     connect(replace, &QAction::triggered, SearchReplace1, &QAction::trigger);

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainterPath>
@@ -157,9 +159,29 @@ void TEntryRichEdit::fitWrapMode()
         setWordWrapMode(wanted);
 }
 
+namespace {
+
+bool mimeHoldsEntryText(const QMimeData *source)
+{
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+} // namespace
+
+bool ClipboardHoldsEntryText()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard && mimeHoldsEntryText(clipboard->mimeData());
+}
+
+bool TEntryRichEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return mimeHoldsEntryText(source);
+}
+
 void TEntryRichEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (!source || !source->hasText() || isReadOnly())
+    if (!mimeHoldsEntryText(source) || isReadOnly())
         return;
     QTextCursor c = textCursor();
     c.insertText(KeepStoredTextFor(this, source->text()), currentCharFormat());

@@ -55,7 +55,8 @@ public:
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
-    // Pasted text is plain text in the entry's own look, as if typed.
+    // Pasted text is plain text in the entry's own look, as if typed: only text is offered.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
@@ -122,6 +123,10 @@ protected:
 // focused and a key-up posted to it (which refreshes the entry's status and hints).
 void InsertIntoEntryEdit(TEntryRichEdit *edit, const TEntryLook &look, const QString &text,
                          const QString &head);
+
+// Whether a paste into an entry has something to insert: the clipboard holds text (the
+// calculator's "Coller" and the entries' pop-up menus are offered by it).
+bool ClipboardHoldsEntryText();
 
 // The pictures of the entry states (typing, analysed, error, text added, memorised), 19 x 13.
 inline constexpr int EntryStateFigureWidth = 19, EntryStateFigureHeight = 13;

@@ -112,9 +112,9 @@ void TFGraphiques::buildCommandMenus()
     StoredOperatorCommandFollows(TBItemSaveOperators);
     for (QAction *a : {TBItemSaveOperators, ActionEnregistrerLesFonctionsDirect})
         connect(a, &QAction::triggered, this, [this] { ActionEnregistrerLesFonctionsDirectExecute(); });
-    connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this, [] {
+    connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this, [this] {
         if (ICalculatorCommands *c = calculatorCommands())
-            c->SaveOperatorsFile(true);
+            c->SaveOperatorsFile(true, this);
     });
     file->addSeparator();
 
@@ -244,7 +244,7 @@ void TFGraphiques::TBItemCloseDocumentClick()
 void TFGraphiques::ActionEnregistrerLesFonctionsDirectExecute()
 {
     if (ICalculatorCommands *c = calculatorCommands())
-        c->SaveOperatorsFile(false);
+        c->SaveOperatorsFile(false, this);
 }
 
 void TFGraphiques::TBItemRenameOperatorClick()

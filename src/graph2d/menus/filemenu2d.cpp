@@ -25,6 +25,7 @@
 #include "documents/documentfile.h"
 #include "documents/documentmessages.h"
 #include "documents/operatorfile.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/menus/filemenus.h"
 #include "graph2d/window/companions2d.h"
 #include "language/optable/operatormemory.h"
@@ -181,26 +182,6 @@ void TFGraphiques::buildFileMenus()
     buildSplitters();
 }
 
-namespace {
-
-TVideoPlayer2D &videoPlayerLink()
-{
-    static TVideoPlayer2D player;
-    return player;
-}
-
-} // namespace
-
-void SetVideoPlayer2D(TVideoPlayer2D player)
-{
-    videoPlayerLink() = std::move(player);
-}
-
-const TVideoPlayer2D &videoPlayer2D()
-{
-    return videoPlayerLink();
-}
-
 // ---------------------------------------------------------------- saving and the open dialog
 
 void TFGraphiques::TBItemSaveClick()
@@ -238,16 +219,23 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
     TOpenFileKind kind = OpenFileKind(fileName);
     const bool fromMenu = IsMenuSender(sender);
 
-    if (kind == TOpenFileKind::Video && !videoPlayer2D())
-        kind = TOpenFileKind::Unknown; // no player in this program
+    if (kind == TOpenFileKind::Video && !graph3DLink())
+        kind = TOpenFileKind::Unknown; // no 3D window, so no player, in this program
 
     switch (kind) {
     case TOpenFileKind::Unknown:
         ShowNotADocumentMessage(fileName);
         return;
-    case TOpenFileKind::Video:
-        videoPlayer2D()(this, fileName);
+    case TOpenFileKind::Video: {
+        // The video plays in the 3D window's player: that window is made, shown or restored
+        // first, as its own item does.
+        IGraph3DLink *graph3D = graph3DLink();
+        if (!graph3D->Exists() || !graph3D->Visible() || graph3D->Minimised())
+            cmdFGraphiques3D_Click();
+        if (graph3D->Exists())
+            graph3D->PlayVideo(fileName);
         return;
+    }
     case TOpenFileKind::Document:
         SetCalculatorAnimationWindow(this, false);
         OpenDocument(fileName);

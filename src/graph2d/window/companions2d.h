@@ -87,12 +87,4 @@ struct TFunctionTableWriters {
 TFunctionTableWriters &functionTableWriters();
 
 
-// Plays a video file in "Visualisation vidéo" for a window (the owner of the player); false
-// when the player failed. Installed at start-up; while none is, videos are refused as files
-// of unknown kind.
-using TVideoPlayer2D = std::function<bool(QWidget *owner, const QString &fileName)>;
-void SetVideoPlayer2D(TVideoPlayer2D player);
-const TVideoPlayer2D &videoPlayer2D();
-
-
 } // namespace jorvane

@@ -605,7 +605,13 @@ bool TFGraphiques3D::SaveOperatorsToFile(const QString &fileName)
 bool TFGraphiques3D::SaveOperatorsAs()
 {
     const QString name = ChooseOperatorFileToSave(this);
-    return !name.isEmpty() && SaveOperatorsToFile(name);
+    if (name.isEmpty()) {
+        // Nothing saved: no animation starts from this window later.
+        if (ICalculatorCommands *c = calculatorCommands())
+            c->SetAnimationWindow(nullptr, true);
+        return false;
+    }
+    return SaveOperatorsToFile(name);
 }
 
 bool TFGraphiques3D::ActionEnregistrerLesFonctionsSousExecute()

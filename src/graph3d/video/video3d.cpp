@@ -166,6 +166,14 @@ bool TFGraphiques3D::VideoPreview(const QString &fileName)
     return PlayVideoFile(this, fileName);
 }
 
+bool TFGraphiques3D::PlayOpenedVideo(const QString &fileName)
+{
+    // The player may be given the very file being recorded: it must be whole before it is read,
+    // and the window free to change size again.
+    TBItemEndVideoRecClick();
+    return VideoPreview(fileName);
+}
+
 void TFGraphiques3D::TBItemVideoPreviewClick()
 {
     if (videoOpenDialogOpen_ || AviRecording)

@@ -27,6 +27,11 @@ public:
         if (TFGraphiques3D *w = FGraphiques3D())
             w->ShowAtTopRight(margin);
     }
+    bool PlayVideo(const QString &fileName) override
+    {
+        TFGraphiques3D *w = FGraphiques3D();
+        return w && w->PlayOpenedVideo(fileName);
+    }
 };
 
 std::function<void()> &closedNotifier()

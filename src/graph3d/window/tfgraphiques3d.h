@@ -198,6 +198,8 @@ public:
     void ShowAviOptionsDialog();
     // Plays a file in "Visualisation vidéo"; false when the player failed.
     bool VideoPreview(const QString &fileName);
+    // A video opened through a 2D window: the sequence being recorded ends, then the file plays.
+    bool PlayOpenedVideo(const QString &fileName);
     // After a redraw that drew GraphBitmap: its frame for the sequence, then, outside the
     // redraw, the message of a frame that could not be written.
     void VideoFrameRendered(bool quickRedraw);

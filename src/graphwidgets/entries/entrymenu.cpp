@@ -80,7 +80,8 @@ void ShowEntryMenuEditState(const TEntryMenuItems &it, const TEntryRichEdit &box
     const bool selection = box.textCursor().hasSelection();
     it.Cut->setEnabled(selection && !readOnly);
     it.Copy->setEnabled(selection);
-    it.Paste->setEnabled(box.canPaste() && !readOnly);
+    // As the calculator's "Coller": offered while the clipboard holds text.
+    it.Paste->setEnabled(ClipboardHoldsEntryText() && !readOnly);
     it.Suppr->setEnabled(selection && !readOnly);
     it.AllSelect->setEnabled(!box.Text().isEmpty());
 }

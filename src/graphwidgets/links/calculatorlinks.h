@@ -97,8 +97,10 @@ public:
     virtual void ApplyEditFonts(QObject *sender) = 0;
     // Every window's menus with icons and text (false: text only).
     virtual void ChangeMenusDisplayMode(bool textOnly) = 0;
-    // The stored operators written to the current operator file, or under a name asked for.
-    virtual void SaveOperatorsFile(bool askName) = 0;
+    // The stored operators written to the current operator file, or under a name asked for,
+    // for the window the user is in: the save animation starts from it and the save dialog
+    // opens over it.
+    virtual void SaveOperatorsFile(bool askName, QWidget *from) = 0;
     // The calculator's commands of these names, run whatever its own items show (an item
     // enabled or disabled by the calculator's menus is no matter of the window that asks):
     // "Effacer certains des opérateurs mémorisés..." (the erase window, shown modally over the

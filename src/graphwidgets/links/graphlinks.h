@@ -24,6 +24,9 @@ public:
     virtual void Restore() = 0;
     // Shown at the top of the screen, its right edge `margin` pixels from the screen's.
     virtual void ShowAtTopRight(int margin) = 0;
+    // A video opened from another window plays in the 3D window's player, the window's own
+    // sequence ended first (its file closed and kept); false when it could not be played.
+    virtual bool PlayVideo(const QString &fileName) = 0;
 };
 
 // The 2D windows as the 3D windows reach them (nothing while no 2D window exists).

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include "drawing/bitmap/bitmapobject.h"
 #include "drawing/objects/objecttables.h"
 #include "graph2d/window/companions2d.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/window/splitrules.h"
 #include "graph2d/window/windowworkspace2d.h"
 #include "language/optable/operatormemory.h"
@@ -239,23 +241,64 @@ TEST_F(FileMenu2DTest, DocumentsOpenByExtensionInAnyCaseAndOthersByTheirHeader)
     EXPECT_EQ(dialogs.LastText, notADocument(longer));
 }
 
-TEST_F(FileMenu2DTest, VideosPlayInThePreviewWhenTheProgramHasIt)
+TEST_F(FileMenu2DTest, VideosPlayInThePreviewOfTheThreeDWindowMadeShownOrRestoredFirst)
 {
-    QStringList played;
-    QWidget *owner = nullptr;
-    SetVideoPlayer2D([&](QWidget *from, const QString &fileName) {
-        owner = from;
-        played << fileName;
-        return true;
-    });
+    // The 3D window as the 2D window reaches it: what was asked of it, in order.
+    struct Fake3D final : IGraph3DLink {
+        bool exists = false, visible = false, minimised = false;
+        QStringList calls;
+        bool Exists() const override { return exists; }
+        bool Create() override
+        {
+            calls << QStringLiteral("create");
+            return exists = true;
+        }
+        bool Visible() const override { return visible; }
+        bool Minimised() const override { return minimised; }
+        void Close() override
+        {
+            calls << QStringLiteral("close");
+            visible = false;
+        }
+        void Restore() override
+        {
+            calls << QStringLiteral("restore");
+            minimised = false;
+        }
+        void ShowAtTopRight(int) override
+        {
+            calls << QStringLiteral("show");
+            visible = true;
+        }
+        bool PlayVideo(const QString &fileName) override
+        {
+            calls << QStringLiteral("play ") + QFileInfo(fileName).fileName();
+            return true;
+        }
+    } g3d;
     // Whatever their bytes: the player tells a damaged file itself.
     const QString film = write(QStringLiteral("Film.AVI"), "rien de connu");
     dialogs.LastText.clear();
+    // No 3D window in this program: no player, the file is of no known kind.
     window->Open(film, window->TBItemOpen);
-    window->Open(film, nullptr);
-    SetVideoPlayer2D(nullptr);
-    EXPECT_EQ(played, (QStringList{film, film}));
-    EXPECT_EQ(owner, window);
+    EXPECT_EQ(dialogs.LastText, notADocument(film));
+    dialogs.LastText.clear();
+
+    SetGraph3DLink(&g3d);
+    window->Open(film, window->TBItemOpen); // made and shown
+    window->Open(film, nullptr);            // shown already: left as it is
+    g3d.visible = false;
+    window->Open(film, nullptr); // hidden: shown again
+    g3d.minimised = true;
+    window->Open(film, window->TBItemOpen); // minimised: restored, never closed
+    SetGraph3DLink(nullptr);
+    const QString play = QStringLiteral("play Film.AVI");
+    EXPECT_EQ(g3d.calls.join(QStringLiteral(", ")).toStdString(),
+              QStringList({QStringLiteral("create"), QStringLiteral("show"), play, play, QStringLiteral("show"), play,
+                           QStringLiteral("restore"), play})
+                  .join(QStringLiteral(", "))
+                  .toStdString());
+    EXPECT_TRUE(window->TBItemGraphique3D->isChecked());
     EXPECT_TRUE(dialogs.LastText.isEmpty());
 }
 

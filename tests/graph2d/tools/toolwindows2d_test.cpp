@@ -84,7 +84,7 @@ struct CountingCalculator final : ICalculatorCommands {
     {
         calls << (textOnly ? QStringLiteral("textonly") : QStringLiteral("icons"));
     }
-    void SaveOperatorsFile(bool askName) override
+    void SaveOperatorsFile(bool askName, QWidget *) override
     {
         calls << (askName ? QStringLiteral("saveas") : QStringLiteral("save"));
     }

@@ -259,6 +259,7 @@ TEST_F(WindowTest, TheThreeDWindowOpensClosesAndRestoresThroughItsLink)
         void Close() override { visible = false; }
         void Restore() override { minimised = false; }
         void ShowAtTopRight(int) override { visible = true; }
+        bool PlayVideo(const QString &) override { return false; }
     } g3d;
     SetGraph3DLink(&g3d);
     window->cmdFGraphiques3D_Click(); // cannot be made
