@@ -204,6 +204,15 @@ public:
         return false;
     }
 
+    // The integral of |f| by the finest level, computing the first when there is none; a
+    // negative value, with the text set, when a sample fails or a Stop button is pressed.
+    double size()
+    {
+        if (sums_.empty() && !addLevel())
+            return -1.0;
+        return scales_.back();
+    }
+
 private:
     static constexpr int MaxLevels = 14;
     int levels() const { return int(sums_.size()); }
@@ -386,6 +395,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
             clock.start();
             qint64 done = 0;
             bool accepted = false;
+            double lastError = 0.0;
             // The outermost integration opens the progress window once it has run 2 s.
             const std::function<void()> showProgress = [&] {
                 if (!nesting.outermost())
@@ -429,6 +439,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                             std::span<const TComplexData>(&s[j - 4], 5), 5, 0.0, y, dy);
                     ss = toCx(y);
                     const Cx dss = toCx(dy);
+                    lastError = std::abs(dss);
                     extrapolated[j] = ss;
                     showProgress();
                     if (stopFlags().any()) {
@@ -468,6 +479,23 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                 }
                 s[j + 1] = s[j];
                 h[j + 1] = 0.25 * h[j];
+            }
+            // Near zero the relative test can fail for good: an integral of 1e-8 beside an
+            // integral of |f| of 1 has an error estimate of rounding, 1e-16, too large for the
+            // relative test and too small for the test of zero. An inner integral of a nested
+            // one meets such values wherever it passes through zero, and its refusal would end
+            // the whole integration: once the stages are spent, its estimate is taken when the
+            // last extrapolations agree to the precision times the integral of |f|, absolute
+            // near 0 as the precision is, and the estimate is confirmed as any other.
+            if (!accepted && !nesting.outermost() && st.ErrorText.isEmpty() && !stopFlags().any()) {
+                const double spread = std::max({std::abs(extrapolated[jmax] - extrapolated[jmax - 1]),
+                                                std::abs(extrapolated[jmax - 1] - extrapolated[jmax - 2]),
+                                                std::abs(extrapolated[jmax - 2] - extrapolated[jmax - 3])});
+                const double size = check.size();
+                if (size > 0 && std::max(spread, lastError) <= eps * size)
+                    accepted = confirmedOutside || check.confirms(ss, eps, qint64(1) << (jmax - 1));
+                if (stopFlags().any() || !st.ErrorText.isEmpty())
+                    endOnFailure();
             }
             if (!accepted && st.ErrorText.isEmpty())
                 st.ErrorText = name + QStringLiteral(": |")

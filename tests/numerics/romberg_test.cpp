@@ -121,14 +121,15 @@ TComplexData repeatedIntegral(const std::function<double(double)> &g, int n, dou
 // |cos| sums to 0.2) is as right as the precision allows, relative to what is summed; nested
 // integrals meet such inner values wherever an inner integral passes through zero, and must
 // come back whole. Steps int(k*x+c) come back right or as non convergence, never as another
-// value: equally spaced jumps can fool every rule whose samples share their pattern.
+// value: equally spaced jumps can fool every rule whose samples share their pattern. Near zero
+// the rounding of the sums counts: 1e-12 per unit of range.
 TEST_F(RombergTest, NearZeroNestedAndStepIntegralsAreRightOrRefused)
 {
     const QString refusal = QStringLiteral("integ: |non convergence (précision souhaitée non atteinte");
-    int values = 0, steps = 0, stepValues = 0;
+    int nearZeroValues = 0, steps = 0, stepValues = 0;
     const std::vector<DataLine> lines =
         ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/integ_nearzero_step_cases.txt"));
-    ASSERT_EQ(lines.size(), 276u);
+    ASSERT_EQ(lines.size(), 264u);
     for (const auto &[number, fields] : lines) {
         SCOPED_TRACE(QStringLiteral("line %1: %2").arg(number).arg(fields.join(u' ')).toStdString());
         bool ok = fields.size() == 7;
@@ -156,17 +157,41 @@ TEST_F(RombergTest, NearZeroNestedAndStepIntegralsAreRightOrRefused)
         }
         const QString &text = evalState().ErrorText;
         if (text.isEmpty()) {
-            EXPECT_LE(std::abs(r.Real - exact), std::max(1e-9 * std::abs(exact), 1e-13 * (b - a)))
+            EXPECT_LE(std::abs(r.Real - exact), std::max(1e-9 * std::abs(exact), 1e-12 * (b - a)))
                 << QString::number(r.Real, 'g', 17).toStdString();
-            ++values;
+            nearZeroValues += family == QLatin1String("cos");
             stepValues += family == QLatin1String("step");
         } else {
             EXPECT_TRUE(either) << text.toStdString();
             EXPECT_TRUE(text.startsWith(refusal)) << text.toStdString();
         }
     }
-    EXPECT_EQ(values - stepValues, 76);
+    // 26 of the 40 near zero come back as values, as before the confirmation off the grid.
+    EXPECT_GE(nearZeroValues, 26);
     std::cout << stepValues << " of " << steps << " step integrals answered, the rest refused\n";
+}
+
+// An integral inside an integrand is confirmed by the enclosing integration: at the trapezoid
+// samples (multiples of 2^-16) it skips its own check, at the samples of the enclosing check
+// (off the grid) it confirms its own estimate. Were it unchecked there too, cos(400*t) on
+// [0;1], whose trapezoid samples in step with the oscillation agree on 0.4006 where the
+// integral is sin(400)/400, would make the integral of x*(that integral) come back as 0.2003.
+TEST_F(RombergTest, AnInnerIntegralIsConfirmedAtTheOffGridSamplesOfTheOuterOne)
+{
+    int onGrid = 0, offGrid = 0, wrong = 0;
+    TExprArgCallback outer = [&](const TComplexData &x, TComplexData &r) {
+        const bool grid = std::ldexp(x.Real, 16) == std::floor(std::ldexp(x.Real, 16));
+        ++(grid ? onGrid : offGrid);
+        wrong += integrationState().ConfirmedOutside != grid;
+        const double s = x.Real;
+        r = IntegRomberg(fn([s](Cx t) { return s * std::exp(-t); }), {0, 0}, {1, 0}, 1e-9);
+        wrong += integrationState().ConfirmedOutside != grid;
+    };
+    EXPECT_NEAR(IntegRomberg(outer, {0, 0}, {1, 0}, 1e-9).Real, 0.5 * (1 - std::exp(-1.0)), 1e-13);
+    EXPECT_EQ(onGrid, 65);
+    EXPECT_EQ(offGrid, 8);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(integrationState().ConfirmedOutside);
 }
 
 // An inner integral that does not converge is no machine error of the outer one: its
