@@ -175,14 +175,14 @@ constexpr std::array<double, 8> PanelWeights = {
 // range; the panels end on points of the coarse trapezoid grids, so that a kink there (|x| on
 // [-1;3]) is exact for both rules. An estimate is confirmed when a level agrees with it, or
 // when the extrapolation of the levels to zero panel width does (a periodic integrand with
-// kinks inside the panels, |sin(3·x)| on [0;pi], whose Gauss sums lose a factor of 4 at each
+// kinks inside the panels, |sin(3·x)| on [0;pi], whose sums lose a factor of 4 at each
 // level). The levels are kept from stage to stage. An integrand evaluated here may itself
 // integrate: those integrals confirm their own estimates.
-class GaussCheck {
+class OffGridCheck {
 public:
     // progress runs every 1000 samples, so that a long check can show the progress window and
     // its Stop button.
-    GaussCheck(const TExprArgCallback &f, const Cx &a, const Cx &b, const QString &name,
+    OffGridCheck(const TExprArgCallback &f, const Cx &a, const Cx &b, const QString &name,
                const std::function<void()> &progress)
         : f_(f), a_(a), b_(b), name_(name), progress_(progress)
     {}
@@ -219,8 +219,8 @@ private:
 
     // The precision is relative, and absolute near zero: relative to what is summed, the
     // integral of |f|. An integral near zero beside a large one of |f| (cos(150.7*x) on
-    // [0;0.3127000537570007]: -5.5e-8 where |f| sums to 0.2) is known only to that size's
-    // rounding.
+    // [0;0.3127000537570007]: -5.5e-8 where |f| sums to 0.2) carries the rounding of that
+    // size, far above its own.
     static bool close(const Cx &ss, const Cx &estimate, double eps, double scale)
     {
         return std::abs(ss - estimate) <= eps * std::max(std::abs(ss), scale);
@@ -405,11 +405,12 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                 if (progress.opened())
                     setGauge(gauge(done, total));
             };
-            GaussCheck check(f, toCx(a), toCx(b), name, showProgress);
+            OffGridCheck check(f, toCx(a), toCx(b), name, showProgress);
             // An integral taken at a trapezoid sample of an enclosing integ is confirmed by the
             // enclosing one: its check samples off the grid, where every integral inside confirms
-            // its own estimate, and an inner estimate wrong at the trapezoid samples makes the
-            // enclosing estimate disagree with it. The previous samples are not checked twice over.
+            // its own estimate, and inner estimates wrong at the trapezoid samples make the
+            // enclosing estimate disagree with it. A triple integral then confirms only the
+            // integrals at the samples of the checks, not every one of its inner integrals.
             const bool confirmedOutside = integrationState().ConfirmedOutside;
             // After a sample that failed or ended on a stop. An operator of the integrand that
             // ended on a stop has left its own text: the integral ends as stopped, with its last
@@ -466,7 +467,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                         if (step <= eps * (std::abs(ss) > 0 ? std::abs(ss) : 1.0))
                             accepted = true;
                     }
-                    // An estimate the Gauss sums do not confirm goes on to the next stage.
+                    // An estimate the sums off the grid do not confirm goes on to the next stage.
                     if (accepted && !confirmedOutside) {
                         accepted = check.confirms(ss, eps, qint64(1) << (j - 1));
                         if (stopFlags().any() || !st.ErrorText.isEmpty()) {
