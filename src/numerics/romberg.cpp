@@ -111,44 +111,78 @@ bool neville(std::span<const X> xa, std::span<const TComplexData> ya, int n, con
 
 enum class Sample { Taken, Stopped, Failed };
 
+// Whether text is the refusal of an integration that did not converge ("integ: |non
+// convergence (...)", "integpro: |non convergence", ...).
+bool isNonConvergence(const QString &text)
+{
+    return text.contains(QStringLiteral(": |non convergence"));
+}
+
 // f at a point inside the range. Stopped when a Stop button was pressed (tested before the
 // point's own failure: an operator of the integrand that ended on the stop has left a text, and
 // the caller reports the stop); Failed, with the machine-error text, when f cannot be evaluated
-// there.
+// there. An integral inside f that did not converge is no singularity of f: its refusal is
+// kept, and the integration ends as not converging rather than as a machine error.
 Sample interiorSample(const TExprArgCallback &f, const Cx &x, const QString &name, Cx &v)
 {
     v = callAt(f, x);
     if (stopFlags().any())
         return Sample::Stopped;
     if (anyErrorText()) {
-        evalState().ErrorText = machineText(name);
+        EvalState &st = evalState();
+        if (isNonConvergence(st.ErrorText))
+            st.MathErrorText.clear();
+        else
+            st.ErrorText = machineText(name);
         return Sample::Failed;
     }
     return Sample::Taken;
 }
 
-// The 8-point Gauss–Legendre rule on [-1, 1]: the positive roots of the Legendre polynomial P8
-// and their weights (the rule is symmetric). The roots are irrational: no node of a panel falls
-// on a point of the trapezoid grids, whatever the refinement.
-constexpr std::array<double, 4> GaussNodes = {0.183434642495649804939, 0.525532409916328985818,
-                                              0.796666477413626739592, 0.960289856497536231684};
-constexpr std::array<double, 4> GaussWeights = {0.362683783378361982965, 0.313706645877887287338,
-                                                0.222381034453374470544, 0.101228536290376259153};
+// Sets a flag for the lifetime of one scope and gives back its earlier value on every path.
+class FlagScope {
+public:
+    FlagScope(bool &flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = saved_; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &flag_;
+    bool saved_;
+};
+
+// An 8-point rule on a panel [0, 1] that integrates every polynomial of degree 14 exactly:
+// the nodes are the roots of P8(2u-1) - P7(2u-1)/2 (P the Legendre polynomials), the weights
+// those of the interpolating polynomial. The roots are irrational: no node falls on a point of
+// the trapezoid grids, whatever the refinement. Unlike the Gauss–Legendre rule the nodes are
+// not symmetric about the panel's middle: a step of the integrand between the two middle nodes
+// of a symmetric rule counts as if it were at the middle, a point of the trapezoid grids, and
+// the equally spaced steps of int(k*x+c) could then come out of both with the same error.
+constexpr std::array<double, 8> PanelNodes = {
+    0.0215627305634029580056, 0.110019997526342325477, 0.255076362448575063471,
+    0.434865205178529015168,  0.622418271207877734731, 0.79013736844884866047,
+    0.91498499217348945551,   0.9842684057862681205};
+constexpr std::array<double, 8> PanelWeights = {
+    0.0549216331206099330638, 0.119778322340215247696, 0.166628588061240546148,
+    0.188379408269117907156,  0.182040989367809982631, 0.149457437021647525892,
+    0.098041589718849927495,  0.0407520321005089299183};
 
 // A second opinion on a Romberg estimate. The trapezoid samples of an integrand that oscillates
 // in step with the grid (cos(400·x) on [0;1], whose 64 steps are each just short of a period)
 // look like a slow function, and the extrapolations agree on its integral: only samples away
-// from that grid can tell. Level l sums the 8-point Gauss rule over 2^l equal panels of the
+// from that grid can tell. Level l sums the 8-point rule above over 2^l equal panels of the
 // range; the panels end on points of the coarse trapezoid grids, so that a kink there (|x| on
 // [-1;3]) is exact for both rules. An estimate is confirmed when a level agrees with it, or
 // when the extrapolation of the levels to zero panel width does (a periodic integrand with
-// kinks inside the panels, |sin(3·x)| on [0;pi], whose Gauss sums lose a factor of 4 at each
-// level). The levels are kept from stage to stage.
-class GaussCheck {
+// kinks inside the panels, |sin(3·x)| on [0;pi], whose sums lose a factor of 4 at each
+// level). The levels are kept from stage to stage. An integrand evaluated here may itself
+// integrate: those integrals confirm their own estimates.
+class OffGridCheck {
 public:
     // progress runs every 1000 samples, so that a long check can show the progress window and
     // its Stop button.
-    GaussCheck(const TExprArgCallback &f, const Cx &a, const Cx &b, const QString &name,
+    OffGridCheck(const TExprArgCallback &f, const Cx &a, const Cx &b, const QString &name,
                const std::function<void()> &progress)
         : f_(f), a_(a), b_(b), name_(name), progress_(progress)
     {}
@@ -170,14 +204,26 @@ public:
         return false;
     }
 
+    // The integral of |f| by the finest level, computing the first when there is none; a
+    // negative value, with the text set, when a sample fails or a Stop button is pressed.
+    double size()
+    {
+        if (sums_.empty() && !addLevel())
+            return -1.0;
+        return scales_.back();
+    }
+
 private:
     static constexpr int MaxLevels = 14;
     int levels() const { return int(sums_.size()); }
 
-    // Below rounding of the sum of |f| the comparison is absolute: an integral that is zero.
+    // The precision is relative, and absolute near zero: relative to what is summed, the
+    // integral of |f|. An integral near zero beside a large one of |f| (cos(150.7*x) on
+    // [0;0.3127000537570007]: -5.5e-8 where |f| sums to 0.2) carries the rounding of that
+    // size, far above its own.
     static bool close(const Cx &ss, const Cx &estimate, double eps, double scale)
     {
-        return std::abs(ss - estimate) <= std::max(eps * std::abs(ss), 1e-14 * scale);
+        return std::abs(ss - estimate) <= eps * std::max(std::abs(ss), scale);
     }
 
     bool agrees(const Cx &ss, double eps, size_t l) const
@@ -202,23 +248,22 @@ private:
         const Cx span = b_ - a_;
         Cx sum = 0.0;
         double scale = 0.0;
+        FlagScope ownChecks(integrationState().ConfirmedOutside, false);
         for (qint64 p = 0; p < panels; ++p) {
-            for (size_t k = 0; k < GaussNodes.size(); ++k) {
-                for (const double side : {-1.0, 1.0}) {
-                    const double u = (double(p) + 0.5 * (1.0 + side * GaussNodes[k])) / double(panels);
-                    Cx v;
-                    if (interiorSample(f_, a_ + span * u, name_, v) != Sample::Taken)
-                        return false;
-                    sum += GaussWeights[k] * v;
-                    scale += GaussWeights[k] * std::abs(v);
-                    if (++samples_ % 1000 == 0)
-                        progress_();
-                }
+            for (size_t k = 0; k < PanelNodes.size(); ++k) {
+                const double u = (double(p) + PanelNodes[k]) / double(panels);
+                Cx v;
+                if (interiorSample(f_, a_ + span * u, name_, v) != Sample::Taken)
+                    return false;
+                sum += PanelWeights[k] * v;
+                scale += PanelWeights[k] * std::abs(v);
+                if (++samples_ % 1000 == 0)
+                    progress_();
             }
         }
-        const double half = 0.5 / double(panels);
-        sums_.push_back(fromCx(sum * span * half));
-        scales_.push_back(scale * std::abs(span) * half);
+        const double width = 1.0 / double(panels);
+        sums_.push_back(fromCx(sum * span * width));
+        scales_.push_back(scale * std::abs(span) * width);
         return true;
     }
 
@@ -350,6 +395,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
             clock.start();
             qint64 done = 0;
             bool accepted = false;
+            double lastError = 0.0;
             // The outermost integration opens the progress window once it has run 2 s.
             const std::function<void()> showProgress = [&] {
                 if (!nesting.outermost())
@@ -359,7 +405,13 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                 if (progress.opened())
                     setGauge(gauge(done, total));
             };
-            GaussCheck check(f, toCx(a), toCx(b), name, showProgress);
+            OffGridCheck check(f, toCx(a), toCx(b), name, showProgress);
+            // An integral taken at a trapezoid sample of an enclosing integ is confirmed by the
+            // enclosing one: its check samples off the grid, where every integral inside confirms
+            // its own estimate, and inner estimates wrong at the trapezoid samples make the
+            // enclosing estimate disagree with it. A triple integral then confirms only the
+            // integrals at the samples of the checks, not every one of its inner integrals.
+            const bool confirmedOutside = integrationState().ConfirmedOutside;
             // After a sample that failed or ended on a stop. An operator of the integrand that
             // ended on a stop has left its own text: the integral ends as stopped, with its last
             // extrapolation, not as failed.
@@ -373,7 +425,10 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
             };
             for (int j = 1; j <= jmax && !accepted; ++j) {
                 const qint64 stagePoints = j >= 2 ? qint64(1) << (j - 2) : 0;
-                TrapezoidStep(f, a, b, s[j], j, progress.opened(), done, total, name);
+                {
+                    FlagScope inGrid(integrationState().ConfirmedOutside, true);
+                    TrapezoidStep(f, a, b, s[j], j, progress.opened(), done, total, name);
+                }
                 done += stagePoints;
                 if (!st.ErrorText.isEmpty()) {
                     endOnFailure();
@@ -385,6 +440,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                             std::span<const TComplexData>(&s[j - 4], 5), 5, 0.0, y, dy);
                     ss = toCx(y);
                     const Cx dss = toCx(dy);
+                    lastError = std::abs(dss);
                     extrapolated[j] = ss;
                     showProgress();
                     if (stopFlags().any()) {
@@ -411,8 +467,8 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                         if (step <= eps * (std::abs(ss) > 0 ? std::abs(ss) : 1.0))
                             accepted = true;
                     }
-                    // An estimate the Gauss sums do not confirm goes on to the next stage.
-                    if (accepted) {
+                    // An estimate the sums off the grid do not confirm goes on to the next stage.
+                    if (accepted && !confirmedOutside) {
                         accepted = check.confirms(ss, eps, qint64(1) << (j - 1));
                         if (stopFlags().any() || !st.ErrorText.isEmpty()) {
                             endOnFailure();
@@ -424,6 +480,23 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                 }
                 s[j + 1] = s[j];
                 h[j + 1] = 0.25 * h[j];
+            }
+            // Near zero the relative test can fail for good: an integral of 1e-8 beside an
+            // integral of |f| of 1 has an error estimate of rounding, 1e-16, too large for the
+            // relative test and too small for the test of zero. An inner integral of a nested
+            // one meets such values wherever it passes through zero, and its refusal would end
+            // the whole integration: once the stages are spent, its estimate is taken when the
+            // last extrapolations agree to the precision times the integral of |f|, absolute
+            // near 0 as the precision is, and the estimate is confirmed as any other.
+            if (!accepted && !nesting.outermost() && st.ErrorText.isEmpty() && !stopFlags().any()) {
+                const double spread = std::max({std::abs(extrapolated[jmax] - extrapolated[jmax - 1]),
+                                                std::abs(extrapolated[jmax - 1] - extrapolated[jmax - 2]),
+                                                std::abs(extrapolated[jmax - 2] - extrapolated[jmax - 3])});
+                const double size = check.size();
+                if (size > 0 && std::max(spread, lastError) <= eps * size)
+                    accepted = confirmedOutside || check.confirms(ss, eps, qint64(1) << (jmax - 1));
+                if (stopFlags().any() || !st.ErrorText.isEmpty())
+                    endOnFailure();
             }
             if (!accepted && st.ErrorText.isEmpty())
                 st.ErrorText = name + QStringLiteral(": |")

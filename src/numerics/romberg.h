@@ -12,6 +12,9 @@ namespace jorvane {
 struct IntegrationState {
     int IntegNesting = 0;
     int IntegProNesting = 0;
+    // Set while an integ takes its trapezoid samples: an integ evaluated there is confirmed by
+    // the enclosing one, whose check takes its samples with this flag down.
+    bool ConfirmedOutside = false;
     void reset() { *this = IntegrationState(); }
 };
 IntegrationState &integrationState();

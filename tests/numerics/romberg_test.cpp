@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <numbers>
 
@@ -100,6 +103,116 @@ TEST_F(RombergTest, OscillatingIntegralsAreRightOrRefused)
     // Most of the table comes back as values; the refusals are among the "either" lines.
     EXPECT_GE(values, 330);
     EXPECT_LE(refused, 98);
+}
+
+// The n-fold integral from 0 of g, at b: integ(integ(...;0;x);0;x);0;b), each level an
+// integration of its own whose integrand is the inner one.
+TComplexData repeatedIntegral(const std::function<double(double)> &g, int n, double b)
+{
+    TExprArgCallback f = [&g](const TComplexData &x, TComplexData &r) { r = {g(x.Real), 0}; };
+    if (n > 1)
+        f = [&g, n](const TComplexData &x, TComplexData &r) { r = repeatedIntegral(g, n - 1, x.Real); };
+    return IntegRomberg(f, {0, 0}, {b, 0}, 1e-9);
+}
+
+// data/integ_nearzero_step_cases.txt (written by integ_nearzero_step_cases.py beside it with
+// mpmath): a family, k, c, the bounds, the exact integral and the kind. An integral near zero
+// beside a large integral of |f| (cos(150.7*x) on [0;0.3127000537570007]: -5.5e-8 where
+// |cos| sums to 0.2) is as right as the precision allows, relative to what is summed; nested
+// integrals meet such inner values wherever an inner integral passes through zero, and must
+// come back whole. Steps int(k*x+c) come back right or as non convergence, never as another
+// value: equally spaced jumps can fool every rule whose samples share their pattern. Near zero
+// the rounding of the sums counts: 1e-12 per unit of range.
+TEST_F(RombergTest, NearZeroNestedAndStepIntegralsAreRightOrRefused)
+{
+    const QString refusal = QStringLiteral("integ: |non convergence (précision souhaitée non atteinte");
+    int nearZeroValues = 0, steps = 0, stepValues = 0;
+    const std::vector<DataLine> lines =
+        ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/integ_nearzero_step_cases.txt"));
+    ASSERT_EQ(lines.size(), 264u);
+    for (const auto &[number, fields] : lines) {
+        SCOPED_TRACE(QStringLiteral("line %1: %2").arg(number).arg(fields.join(u' ')).toStdString());
+        bool ok = fields.size() == 7;
+        std::array<double, 5> v{};
+        for (int i = 0; i < 5 && ok; ++i)
+            v[i] = fields[i + 1].toDouble(&ok);
+        const auto [k, c, a, b, exact] = v;
+        const QString family = ok ? fields[0] : QString();
+        const bool either = ok && fields[6] == QLatin1String("either");
+        ASSERT_TRUE(ok && (either || fields[6] == QLatin1String("value")));
+        evalState().reset();
+        TComplexData r;
+        if (family == QLatin1String("cos")) {
+            r = IntegRomberg(fn([k](Cx x) { return std::cos(k * x); }), {a, 0}, {b, 0}, 1e-9);
+        } else if (family == QLatin1String("step")) {
+            ++steps;
+            r = IntegRomberg(fn([k, c](Cx x) { return std::trunc(k * x.real() + c); }), {a, 0},
+                             {b, 0}, 1e-9);
+        } else {
+            ASSERT_TRUE(family.startsWith(QLatin1String("nest")));
+            const int n = family[4].digitValue();
+            const bool damped = family.endsWith(QLatin1String("expcos"));
+            r = repeatedIntegral([k, damped](double x) { return (damped ? std::exp(-x) : 1.0) * std::cos(k * x); },
+                                 n, b);
+        }
+        const QString &text = evalState().ErrorText;
+        if (text.isEmpty()) {
+            EXPECT_LE(std::abs(r.Real - exact), std::max(1e-9 * std::abs(exact), 1e-12 * (b - a)))
+                << QString::number(r.Real, 'g', 17).toStdString();
+            nearZeroValues += family == QLatin1String("cos");
+            stepValues += family == QLatin1String("step");
+        } else {
+            EXPECT_TRUE(either) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(refusal)) << text.toStdString();
+        }
+    }
+    // 26 of the 40 near zero come back as values, as before the confirmation off the grid.
+    EXPECT_GE(nearZeroValues, 26);
+    std::cout << stepValues << " of " << steps << " step integrals answered, the rest refused\n";
+}
+
+// An integral inside an integrand is confirmed by the enclosing integration: at the trapezoid
+// samples (multiples of 2^-16) it skips its own check, at the samples of the enclosing check
+// (off the grid) it confirms its own estimate. Were it unchecked there too, cos(400*t) on
+// [0;1], whose trapezoid samples in step with the oscillation agree on 0.4006 where the
+// integral is sin(400)/400, would make the integral of x*(that integral) come back as 0.2003.
+TEST_F(RombergTest, AnInnerIntegralIsConfirmedAtTheOffGridSamplesOfTheOuterOne)
+{
+    int onGrid = 0, offGrid = 0, wrong = 0;
+    TExprArgCallback outer = [&](const TComplexData &x, TComplexData &r) {
+        const bool grid = std::ldexp(x.Real, 16) == std::floor(std::ldexp(x.Real, 16));
+        ++(grid ? onGrid : offGrid);
+        wrong += integrationState().ConfirmedOutside != grid;
+        const double s = x.Real;
+        r = IntegRomberg(fn([s](Cx t) { return s * std::exp(-t); }), {0, 0}, {1, 0}, 1e-9);
+        wrong += integrationState().ConfirmedOutside != grid;
+    };
+    EXPECT_NEAR(IntegRomberg(outer, {0, 0}, {1, 0}, 1e-9).Real, 0.5 * (1 - std::exp(-1.0)), 1e-13);
+    EXPECT_EQ(onGrid, 65);
+    EXPECT_EQ(offGrid, 8);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(integrationState().ConfirmedOutside);
+}
+
+// An inner integral that does not converge is no machine error of the outer one: its
+// integrand is defined there. The outer integral ends with the inner refusal and the
+// integpro advice, not "erreur machine" and the integexpert advice.
+TEST_F(RombergTest, AnInnerRefusalIsNoMachineError)
+{
+    // cos(2^18*pi*t) is 1 on every trapezoid grid of [0;1] and sums to nothing elsewhere:
+    // refused whatever the outer variable.
+    TExprArgCallback outer = [](const TComplexData &x, TComplexData &r) {
+        const double s = x.Real;
+        r = IntegRomberg(fn([s](Cx t) { return s * std::cos(std::ldexp(pi, 18) * t); }), {0, 0},
+                         {1, 0}, 1e-9);
+    };
+    IntegRomberg(outer, {0, 0}, {1, 0}, 1e-9);
+    EXPECT_TRUE(evalState().ErrorText.startsWith(
+        QStringLiteral("integ: |non convergence (précision souhaitée non atteinte")))
+        << evalState().ErrorText.toStdString();
+    ASSERT_FALSE(host.dialogs.empty());
+    EXPECT_EQ(host.dialogs.back(), 7);
+    EXPECT_EQ(std::count(host.dialogs.begin(), host.dialogs.end(), 13), 0);
 }
 
 // Checking an estimate away from the trapezoid grid adds 8 samples to a smooth integrand's 65,
