@@ -88,27 +88,59 @@ protected:
         }
         EXPECT_GE(seen, 4) << "the entry row's controls";
     }
+    // The view shown docked by the window's toggle, a function entered first in a graph window
+    // (its toggle waits for an entry).
+    static TFRichEditViewNew *showDocked(const Owner &o)
+    {
+        o.Window->raise();
+        if (o.List != evCalculator) {
+            auto *box = o.Window->findChild<QWidget *>(QStringLiteral("RichEditFonction"));
+            EXPECT_TRUE(box) << o.Name;
+            if (!box)
+                return nullptr;
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("sin(x)"));
+            QTest::keyClick(box, Qt::Key_Return);
+            LetEventsThroughFor(300);
+        }
+        TFRichEditViewNew *view = EntryViewRef(o.List);
+        if (!view || !view->ToolWindowVisible()) {
+            EXPECT_TRUE(o.Toggle->isEnabled()) << o.Name;
+            o.Toggle->trigger();
+        }
+        LetEventsThroughFor(200);
+        view = EntryViewRef(o.List);
+        EXPECT_TRUE(view && view->ToolWindowVisible() && view->Docked()) << o.Name;
+        return view;
+    }
     static QAbstractButton *floatButton(const QDockWidget *tool)
     {
         return tool->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_floatbutton"));
     }
     // The owner moved sideways by the program where the screen has room: the view moved along
-    // as the owner did.
+    // as its entry box did (the window may also be fitted into the screen as it moves).
     static void expectFollowsItsOwner(const Owner &o, bool follows)
     {
         SCOPED_TRACE(o.Name);
         QDockWidget *tool = EntryViewRef(o.List)->TBToolWindow1;
-        const QRect owner = o.Window->frameGeometry(), view = tool->frameGeometry();
+        const QWidget *box = entryBox(o);
+        ASSERT_TRUE(box);
+        const QRect owner = o.Window->frameGeometry(), view = tool->frameGeometry(), was = onScreen(box);
         const int dx = owner.left() - screenArea().left() >= 60 ? -60 : 60;
         o.Window->move(o.Window->pos() + QPoint(dx, 0));
         LetEventsThroughFor(200);
-        const QPoint moved = o.Window->frameGeometry().topLeft() - owner.topLeft();
+        const QPoint moved = onScreen(box).topLeft() - was.topLeft();
         if (moved.isNull())
             return; // the window takes the screen's width
         EXPECT_EQ(tool->frameGeometry().topLeft() - view.topLeft(), follows ? moved : QPoint())
-            << "the window moved by " << moved.x() << ", the view was at " << rectText(view);
-        o.Window->move(o.Window->pos() - moved);
+            << "the entry box moved by " << moved.x() << "," << moved.y() << ", the view was at " << rectText(view);
+        o.Window->move(o.Window->pos() - QPoint(dx, 0));
         LetEventsThroughFor(200);
+    }
+    static const QWidget *entryBox(const Owner &o)
+    {
+        return o.Window->findChild<QWidget *>(
+            QLatin1String(o.List == evCalculator ? "RichEditExpression" : "RichEditFonction"));
     }
 };
 
@@ -118,10 +150,7 @@ TEST_F(FloatingViewPlaces, AFloatingViewLeavesTheEntryRowFree)
 {
     for (const Owner &o : everyOwner()) {
         ASSERT_TRUE(o.Window && o.Toggle) << o.Name;
-        o.Window->raise();
-        o.Toggle->trigger();
-        LetEventsThroughFor(200);
-        TFRichEditViewNew *view = EntryViewRef(o.List);
+        TFRichEditViewNew *view = showDocked(o);
         ASSERT_TRUE(view && view->ToolWindowVisible() && view->Docked()) << o.Name;
         QDockWidget *tool = view->TBToolWindow1;
 
@@ -149,6 +178,9 @@ TEST_F(FloatingViewPlaces, AFloatingViewLeavesTheEntryRowFree)
         ASSERT_TRUE(view->Docked()) << o.Name;
         EXPECT_FALSE(view->Magnetised()) << o.Name;
         QTest::mouseDClick(tool, Qt::LeftButton, Qt::NoModifier, QPoint(12, 6));
+        // The double click leaves the button down for the test's mouse: let go.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            QTest::mouseRelease(tool, Qt::LeftButton, Qt::NoModifier, QPoint(12, 6));
         LetEventsThroughFor(200);
         expectRowClear(o, "floated by a double click on its title");
         // Closed by its close box and opened again.
@@ -167,16 +199,12 @@ TEST_F(FloatingViewPlaces, AFloatingViewLeavesTheEntryRowFree)
 TEST_F(FloatingViewPlaces, AViewLetGoOverTheRowSnapsBesideIt)
 {
     for (const Owner &o : everyOwner()) {
-        o.Window->raise();
-        o.Toggle->trigger();
-        LetEventsThroughFor(200);
-        TFRichEditViewNew *view = EntryViewRef(o.List);
+        TFRichEditViewNew *view = showDocked(o);
         ASSERT_TRUE(view) << o.Name;
         view->SetFloating(true);
         LetEventsThroughFor(200);
         QDockWidget *tool = view->TBToolWindow1;
-        const QWidget *box = o.Window->findChild<QWidget *>(
-            QLatin1String(o.List == evCalculator ? "RichEditExpression" : "RichEditFonction"));
+        const QWidget *box = entryBox(o);
         ASSERT_TRUE(box) << o.Name;
         tool->move(onScreen(box).topLeft());
         LetEventsThroughFor(600);
