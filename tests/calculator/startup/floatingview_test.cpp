@@ -77,16 +77,26 @@ protected:
         const QRect frame = tool->frameGeometry();
         EXPECT_TRUE(screenArea().contains(frame)) << "the view at " << rectText(frame);
         int seen = 0;
+        QRect row;
         for (const char *name : {"RichEditExpression", "RichEditFonction", "haut", "bas", "cmdExe", "cmdRaz", "ButtonOk",
                                  "effacerentrees", "cmdRichEditFonctionRaz"}) {
             const QWidget *c = o.Window->findChild<QWidget *>(QLatin1String(name));
             if (!c || !c->isVisible())
                 continue;
             ++seen;
+            row |= onScreen(c);
             EXPECT_FALSE(frame.intersects(onScreen(c)))
                 << "the view at " << rectText(frame) << " over " << name << " at " << rectText(onScreen(c));
         }
         EXPECT_GE(seen, 4) << "the entry row's controls";
+        // Beside the row, across the entry box and its buttons (below it, past the status bars
+        // of a graph window's editor).
+        if (row.isEmpty())
+            return;
+        EXPECT_LE(frame.left(), row.left()) << "the view at " << rectText(frame) << ", the row at " << rectText(row);
+        EXPECT_GE(frame.right(), row.right()) << "the view at " << rectText(frame) << ", the row at " << rectText(row);
+        const int gap = frame.bottom() < row.top() ? row.top() - frame.bottom() : frame.top() - row.bottom();
+        EXPECT_TRUE(gap > 0 && gap <= 60) << "the view at " << rectText(frame) << ", the row at " << rectText(row);
     }
     // The view shown docked by the window's toggle, a function entered first in a graph window
     // (its toggle waits for an entry).
@@ -164,13 +174,20 @@ TEST_F(FloatingViewPlaces, AFloatingViewLeavesTheEntryRowFree)
         expectFollowsItsOwner(o, true);
         expectRowClear(o, "its window moved");
 
-        // Hidden and shown again by the window's toggle.
+        // Hidden and shown again by the window's toggle, the window moved meanwhile where the
+        // screen has room.
         o.Toggle->trigger();
         LetEventsThroughFor(100);
         ASSERT_FALSE(view->ToolWindowVisible()) << o.Name;
+        const QPoint was = o.Window->pos();
+        o.Window->move(was + QPoint(o.Window->frameGeometry().left() - screenArea().left() >= 60 ? -60 : 60, 0));
+        LetEventsThroughFor(200);
         o.Toggle->trigger();
         LetEventsThroughFor(200);
         expectRowClear(o, "shown again");
+        o.Window->move(was);
+        LetEventsThroughFor(200);
+        expectRowClear(o, "its window back");
 
         // Docked again, then floated by a double click on its title.
         view->SetFloating(false);
