@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,32 @@ protected:
         o.Window->move(o.Window->pos() - QPoint(dx, 0));
         LetEventsThroughFor(200);
     }
+    // The view hidden, its window moved sideways where the screen has room, the view shown
+    // again: beside the row, where it was from the entry box; the window put back after.
+    static void hideMoveAndShow(const Owner &o, const std::function<void()> &hide,
+                                const std::function<void()> &show, const std::string &what)
+    {
+        SCOPED_TRACE(std::string(o.Name) + ", " + what);
+        TFRichEditViewNew *view = EntryViewRef(o.List);
+        const QWidget *box = entryBox(o);
+        ASSERT_TRUE(view && box);
+        const QPoint offset = view->TBToolWindow1->frameGeometry().topLeft() - onScreen(box).topLeft();
+        hide();
+        LetEventsThroughFor(100);
+        ASSERT_FALSE(view->ToolWindowVisible());
+        const QPoint was = o.Window->pos();
+        o.Window->move(was + QPoint(o.Window->frameGeometry().left() - screenArea().left() >= 60 ? -60 : 60, 0));
+        LetEventsThroughFor(200);
+        show();
+        expectRowClear(o, what);
+        EXPECT_EQ(view->TBToolWindow1->frameGeometry().topLeft() - onScreen(box).topLeft(), offset)
+            << "the view at " << rectText(view->TBToolWindow1->frameGeometry()) << ", the entry box at "
+            << rectText(onScreen(box));
+        LetEventsThroughFor(200);
+        o.Window->move(was);
+        LetEventsThroughFor(200);
+        expectRowClear(o, what + ", its window back");
+    }
     static const QWidget *entryBox(const Owner &o)
     {
         return o.Window->findChild<QWidget *>(
@@ -176,18 +203,7 @@ TEST_F(FloatingViewPlaces, AFloatingViewLeavesTheEntryRowFree)
 
         // Hidden and shown again by the window's toggle, the window moved meanwhile where the
         // screen has room.
-        o.Toggle->trigger();
-        LetEventsThroughFor(100);
-        ASSERT_FALSE(view->ToolWindowVisible()) << o.Name;
-        const QPoint was = o.Window->pos();
-        o.Window->move(was + QPoint(o.Window->frameGeometry().left() - screenArea().left() >= 60 ? -60 : 60, 0));
-        LetEventsThroughFor(200);
-        o.Toggle->trigger();
-        LetEventsThroughFor(200);
-        expectRowClear(o, "shown again");
-        o.Window->move(was);
-        LetEventsThroughFor(200);
-        expectRowClear(o, "its window back");
+        hideMoveAndShow(o, [&] { o.Toggle->trigger(); }, [&] { o.Toggle->trigger(); }, "shown again");
 
         // Docked again, then floated by a double click on its title.
         view->SetFloating(false);
@@ -200,13 +216,15 @@ TEST_F(FloatingViewPlaces, AFloatingViewLeavesTheEntryRowFree)
             QTest::mouseRelease(tool, Qt::LeftButton, Qt::NoModifier, QPoint(12, 6));
         LetEventsThroughFor(200);
         expectRowClear(o, "floated by a double click on its title");
-        // Closed by its close box and opened again.
-        tool->close();
-        LetEventsThroughFor(100);
-        ASSERT_FALSE(view->ToolWindowVisible()) << o.Name;
-        o.Toggle->trigger();
-        LetEventsThroughFor(200);
-        expectRowClear(o, "closed by its close box, shown again");
+        // Closed by its close box and opened again, the window moved meanwhile; shown by the
+        // view itself, the window's toggle set after, as nothing else moves in the window then.
+        hideMoveAndShow(
+            o, [&] { tool->close(); },
+            [&] {
+                view->SetToolWindowVisible(true);
+                SetEntryViewToggle(o.Window, true);
+            },
+            "closed by its close box, shown again");
     }
 }
 
