@@ -667,7 +667,12 @@ bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
         movedByOthers(0);
     } else if ((type == QEvent::Move || type == QEvent::Resize) && magnetised_ && !magnetPlacing_ &&
                (watched == owner_ || watched == ownerChild(middleName(list_)))) {
-        magnet(magnetBelow_);
+        // Moved since the magnet placed it (a place kept from the last run, a drag not let go
+        // yet): where it is now decides first.
+        if (TBToolWindow1->geometry() != magnetGiven_)
+            settleMoved();
+        else
+            magnet(magnetBelow_);
     }
     // The event's type first: during the owner's destruction the watched controls go first.
     if (event->type() == QEvent::Close && watched == TBToolWindow1) {

@@ -267,4 +267,53 @@ TEST_F(FloatingViewPlaces, AViewLetGoOverTheRowSnapsBesideIt)
     }
 }
 
+// The calculator's view left floating over its entry row at the last quit (moved there as the
+// program ended) snaps beside the row at the next start; one left away from it stays there.
+TEST_F(FloatingViewPlaces, TheCalculatorsViewKeptOverTheRowStartsBesideIt)
+{
+    TForm1 *calc = start();
+    const QWidget *box = calc->findChild<QWidget *>(QStringLiteral("RichEditExpression"));
+    ASSERT_TRUE(box);
+    const QRect first = onScreen(box);
+    const QRect area = screenArea();
+    const struct {
+        const char *Case;
+        QRect Kept;
+        bool Snaps;
+    } cases[] = {
+        {"over the entry box", QRect(first.topLeft() + QPoint(10, 10), QSize(300, 120)), true},
+        {"near the screen's bottom right, away from it",
+         QRect(area.right() + 1 - 220, area.bottom() + 1 - 120, 200, 100), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        ASSERT_FALSE(c.Snaps && !c.Kept.intersects(first)) << "the test's place";
+        CloseStartedProgram(starting);
+        EntryViewLayoutState kept;
+        kept.Stored = true;
+        kept.Visible = true;
+        kept.Floating = true;
+        kept.Left = c.Kept.left();
+        kept.Top = c.Kept.top();
+        kept.Width = c.Kept.width();
+        kept.Height = c.Kept.height();
+        ASSERT_TRUE(SaveEntryViewLayout(kept));
+        calc = start();
+        TFRichEditViewNew *view = EntryViewRef(evCalculator);
+        ASSERT_TRUE(view && view->TBToolWindow1->isFloating() && view->ToolWindowVisible());
+        box = calc->findChild<QWidget *>(QStringLiteral("RichEditExpression"));
+        ASSERT_TRUE(box);
+        const QDockWidget *tool = view->TBToolWindow1;
+        if (c.Snaps) {
+            EXPECT_TRUE(WaitUntil([&] { return !tool->frameGeometry().intersects(onScreen(box)); }, 3000))
+                << "the view at " << rectText(tool->frameGeometry()) << ", the box at " << rectText(onScreen(box));
+            expectRowClear({"the calculator", evCalculator, calc, calc->TBItemOpenRichEditView}, "at the start");
+        } else {
+            LetEventsThroughFor(600);
+            EXPECT_EQ(tool->geometry(), c.Kept) << "the view at " << rectText(tool->geometry());
+            EXPECT_FALSE(view->Magnetised());
+        }
+    }
+}
+
 } // namespace
