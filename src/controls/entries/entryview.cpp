@@ -308,6 +308,13 @@ TFRichEditViewNew::TFRichEditViewNew(TEntryViewOwner list, QMainWindow *owner)
     moveSettle_ = new QTimer(this);
     moveSettle_->setSingleShot(true);
     connect(moveSettle_, &QTimer::timeout, this, &TFRichEditViewNew::settleMoved);
+    // Docked once, the tool window belongs to the owner's dock, and goes before the view when
+    // the owner is destroyed: the owner's last moves no longer place it.
+    connect(TBToolWindow1, &QObject::destroyed, this, [this] {
+        toolGone_ = true;
+        magnetised_ = false;
+        moveSettle_->stop();
+    });
     if (owner_)
         owner_->installEventFilter(this);
     if (QWidget *middle = ownerChild(middleName(list_)))
@@ -326,6 +333,9 @@ TFRichEditViewNew::TFRichEditViewNew(TEntryViewOwner list, QMainWindow *owner)
 
 TFRichEditViewNew::~TFRichEditViewNew()
 {
+    // Still in the view's own dock, the tool window goes after the view's members.
+    if (!toolGone_)
+        TBToolWindow1->disconnect(this);
     if (EntryViewRef(list_) == this)
         EntryViewRef(list_) = nullptr;
     delete FindDialog;
@@ -511,7 +521,7 @@ QRect TFRichEditViewNew::toolFrame() const
 
 void TFRichEditViewNew::magnet(bool below)
 {
-    if (!TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
+    if (toolGone_ || !TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
         return;
     const QRect editor = EditorArea();
     if (editor.isEmpty())
@@ -534,14 +544,14 @@ void TFRichEditViewNew::magnet(bool below)
 
 void TFRichEditViewNew::movedByOthers(int delay)
 {
-    if (magnetPlacing_ || !TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
+    if (toolGone_ || magnetPlacing_ || !TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
         return;
     moveSettle_->start(delay);
 }
 
 void TFRichEditViewNew::settleMoved()
 {
-    if (!TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
+    if (toolGone_ || !TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
         return;
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
         moveSettle_->start(100); // still held by the user

@@ -188,6 +188,7 @@ private:
     bool magnetised_ = false;
     bool magnetBelow_ = false;
     bool magnetPlacing_ = false;
+    bool toolGone_ = false; // the tool window destroyed with the owner's dock
     QRect magnetGiven_; // the tool window's geometry the magnet last gave
     QTimer *moveSettle_ = nullptr;
 };
