@@ -115,6 +115,11 @@ public:
     void SetFloating(bool floating);
     int ToolWindowHeight() const;
     void SetToolWindowHeight(int height);
+    // The floating view sticks to its owner's editor area (it snapped to it and has not been
+    // moved away since): it follows the owner's moves.
+    bool Magnetised() const { return magnetised_; }
+    // The owner's editor area on the screen (empty when the owner is not shown).
+    QRect EditorArea() const;
 
     // The commands of the hidden tool bar (also the view's context menu).
     void TBItemCopyClick();
@@ -150,13 +155,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-public:
-    // The floating view sticks to its owner's editor area (it snapped to it and has not been
-    // moved away since): it follows the owner's moves.
-    bool Magnetised() const { return magnetised_; }
-    // The owner's editor area on the screen (empty when the owner is not shown).
-    QRect EditorArea() const;
 
 private:
     // The floating view snapped to the editor area, above or below it.

@@ -267,8 +267,9 @@ TEST_F(FloatingViewPlaces, AViewLetGoOverTheRowSnapsBesideIt)
     }
 }
 
-// The calculator's view left floating over its entry row at the last quit (moved there as the
-// program ended) snaps beside the row at the next start; one left away from it stays there.
+// The calculator's view left floating over its entry row at the last quit (a place kept from a
+// run without the magnet) snaps beside the row at the next start; one left away from it stays
+// there.
 TEST_F(FloatingViewPlaces, TheCalculatorsViewKeptOverTheRowStartsBesideIt)
 {
     TForm1 *calc = start();
