@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 #include <new>
@@ -31,6 +33,7 @@
 #include "language/hosts/analysishost.h"
 #include "platform/eventhook.h"
 #include "platform/richprint.h"
+#include "platform/systemhelpers.h"
 #include "values/numbertext.h"
 
 namespace jorvane {
@@ -192,6 +195,37 @@ int ViewHeightAfterSplit(int height, int split, int minClientHeight, int middleH
     return height;
 }
 
+QRect MagnetFrame(const QRect &editor, int height, int minimumHeight, const QRect &area, bool below)
+{
+    height = std::max(height, minimumHeight);
+    QRect f(editor.left(), 0, std::min(editor.width(), area.width()), height);
+    f.moveLeft(std::clamp(f.left(), area.left(), area.left() + area.width() - f.width()));
+    const int above = editor.top() - area.top();
+    const int under = area.top() + area.height() - (editor.top() + editor.height());
+    bool down = below;
+    if (height > (below ? under : above)) {
+        if (height <= (below ? above : under)) {
+            down = !below;
+        } else {
+            down = under > above;
+            f.setHeight(std::max(minimumHeight, down ? under : above));
+        }
+    }
+    if (down)
+        f.moveTop(editor.top() + editor.height());
+    else
+        f.moveTop(editor.top() - f.height());
+    // Where the screen has no room beside the editor, the view stays on the screen all the same.
+    f.moveTop(std::clamp(f.top(), area.top(), std::max(area.top(), area.top() + area.height() - f.height())));
+    return f;
+}
+
+bool NearEditor(const QRect &frame, const QRect &editor)
+{
+    const int d = EntryViewMagnetDistance;
+    return !editor.isEmpty() && frame.intersects(editor.adjusted(-d, -d, d, d));
+}
+
 // ---------------------------------------------------------------- the view
 
 TFRichEditViewNew::TFRichEditViewNew(TEntryViewOwner list, QMainWindow *owner)
@@ -269,6 +303,22 @@ TFRichEditViewNew::TFRichEditViewNew(TEntryViewOwner list, QMainWindow *owner)
     TBToolWindow1->installEventFilter(this);
     connect(TBToolWindow1, &QDockWidget::topLevelChanged, this,
             [this](bool floating) { dockingChanged(floating); });
+    // The magnet: the floating view keeps to the owner's editor area as the owner moves, and
+    // snaps to it when it is let go near it.
+    moveSettle_ = new QTimer(this);
+    moveSettle_->setSingleShot(true);
+    connect(moveSettle_, &QTimer::timeout, this, &TFRichEditViewNew::settleMoved);
+    // Docked once, the tool window belongs to the owner's dock, and goes before the view when
+    // the owner is destroyed: the owner's last moves no longer place it.
+    connect(TBToolWindow1, &QObject::destroyed, this, [this] {
+        toolGone_ = true;
+        magnetised_ = false;
+        moveSettle_->stop();
+    });
+    if (owner_)
+        owner_->installEventFilter(this);
+    if (QWidget *middle = ownerChild(middleName(list_)))
+        middle->installEventFilter(this);
 
     // FormCreate: the title, the owner's remembered height, hidden in its own dock.
     setWindowTitle(viewTitle(list_));
@@ -283,6 +333,9 @@ TFRichEditViewNew::TFRichEditViewNew(TEntryViewOwner list, QMainWindow *owner)
 
 TFRichEditViewNew::~TFRichEditViewNew()
 {
+    // Still in the view's own dock, the tool window goes after the view's members.
+    if (!toolGone_)
+        TBToolWindow1->disconnect(this);
     if (EntryViewRef(list_) == this)
         EntryViewRef(list_) = nullptr;
     delete FindDialog;
@@ -393,8 +446,12 @@ void TFRichEditViewNew::dockingChanged(bool floating)
     if (floating) {
         showSplitter(false);
         showDockPanel(false);
+        // Floated from above the entry row, it would stay there and grow over it: it goes just
+        // above the row instead, and the owner's layout moving the row takes it along.
+        magnet(false);
         return;
     }
+    magnetised_ = false;
     if (Docked()) {
         makeRoom(true);
         showDockPanel(true);
@@ -436,6 +493,80 @@ void TFRichEditViewNew::makeRoom(bool docking)
     if (top && room.TopPanelHeight != in.TopPanelHeight)
         top->resize(top->width(), qMax(0, room.TopPanelHeight));
     owner_->resize(owner_->width(), room.OwnerHeight);
+}
+
+QRect TFRichEditViewNew::EditorArea() const
+{
+    QWidget *middle = ownerChild(middleName(list_));
+    if (!middle || !owner_->isVisible() || owner_->isMinimized() || !middle->isVisible())
+        return QRect();
+    QRect area(middle->mapToGlobal(QPoint(0, 0)), middle->size());
+    // A graph window's editor panel also holds the view's dock and its splitter, when shown.
+    if (graphOwner(list_)) {
+        for (const char *name : {panelName(list_), "MySplitterView"}) {
+            const QWidget *w = ownerChild(name);
+            if (w && w->isVisibleTo(middle) && middle->isAncestorOf(w))
+                area.setTop(std::max(area.top(), w->mapToGlobal(QPoint(0, w->height())).y()));
+        }
+    }
+    return area;
+}
+
+QRect TFRichEditViewNew::toolFrame() const
+{
+    const QRect inner = TBToolWindow1->geometry(), frame = TBToolWindow1->frameGeometry();
+    // While the window system frames it anew, the frame it tells need not hold the window.
+    return frame.contains(inner) ? frame : inner;
+}
+
+void TFRichEditViewNew::magnet(bool below)
+{
+    if (toolGone_ || !TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
+        return;
+    const QRect editor = EditorArea();
+    if (editor.isEmpty())
+        return;
+    const QRect inner = TBToolWindow1->geometry(), frame = toolFrame();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    const int least = std::max(TBToolWindow1->minimumHeight(), TBToolWindow1->minimumSizeHint().height()) +
+                      margins.top() + margins.bottom();
+    const QRect target =
+        MagnetFrame(editor, frame.height(), least, AvailableScreenArea(owner_), below).marginsRemoved(margins);
+    magnetised_ = true;
+    magnetBelow_ = below;
+    moveSettle_->stop();
+    const QScopedValueRollback<bool> guard(magnetPlacing_, true);
+    if (inner != target)
+        TBToolWindow1->setGeometry(target);
+    magnetGiven_ = TBToolWindow1->geometry();
+}
+
+void TFRichEditViewNew::movedByOthers(int delay)
+{
+    if (toolGone_ || magnetPlacing_ || !TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
+        return;
+    moveSettle_->start(delay);
+}
+
+void TFRichEditViewNew::settleMoved()
+{
+    if (toolGone_ || !TBToolWindow1->isFloating() || TBToolWindow1->isHidden())
+        return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        moveSettle_->start(100); // still held by the user
+        return;
+    }
+    if (magnetised_ && TBToolWindow1->geometry() == magnetGiven_)
+        return; // the window system telling the place the magnet gave
+    const QRect editor = EditorArea();
+    if (editor.isEmpty())
+        return;
+    const QRect frame = toolFrame();
+    if (NearEditor(frame, editor))
+        magnet(frame.center().y() > editor.center().y());
+    else
+        magnetised_ = false;
 }
 
 // ---------------------------------------------------------------- commands
@@ -532,6 +663,27 @@ void TFRichEditViewNew::PrepareMenu()
 
 bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show && watched == TBToolWindow1 && TBToolWindow1->isFloating()) {
+        // Shown again floating: back beside the editor area when it was there or comes near it.
+        const QRect editor = EditorArea();
+        if (magnetised_)
+            magnet(magnetBelow_);
+        else if (NearEditor(toolFrame(), editor))
+            magnet(toolFrame().center().y() > editor.center().y());
+    } else if ((type == QEvent::Move || type == QEvent::Resize) && watched == TBToolWindow1) {
+        movedByOthers(300);
+    } else if (type == QEvent::MouseButtonRelease && watched == TBToolWindow1) {
+        movedByOthers(0);
+    } else if ((type == QEvent::Move || type == QEvent::Resize) && magnetised_ && !magnetPlacing_ &&
+               (watched == owner_ || watched == ownerChild(middleName(list_)))) {
+        // Moved since the magnet placed it (a place kept from the last run, a drag not let go
+        // yet): where it is now decides first.
+        if (TBToolWindow1->geometry() != magnetGiven_)
+            settleMoved();
+        else
+            magnet(magnetBelow_);
+    }
     // The event's type first: during the owner's destruction the watched controls go first.
     if (event->type() == QEvent::Close && watched == TBToolWindow1) {
         // The close box hides the view and resets the owner's toggle.

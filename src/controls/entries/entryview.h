@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -24,6 +25,7 @@ class QPrintDialog;
 class QPrinter;
 class QTextCharFormat;
 class QTextEdit;
+class QTimer;
 
 namespace jorvane {
 
@@ -81,6 +83,17 @@ TViewRoom ViewRoom(const TViewRoomInput &in);
 // height + 4, down only as far as the middle panel keeps 105 pixels.
 int ViewHeightAfterSplit(int height, int split, int minClientHeight, int middleHeight);
 
+// How near a floating view comes to its owner's editor area (the entry box with its buttons)
+// to snap to it.
+constexpr int EntryViewMagnetDistance = 16;
+// Where a floating view snaps to its owner's editor area (frames, title bar included, in screen
+// coordinates): just above it, or just below it when Below, with its width, within the screen's
+// available area. Where the side has no room for its height the other side is taken; where
+// neither has, the side with more room, the view made lower down to MinimumHeight.
+QRect MagnetFrame(const QRect &editor, int height, int minimumHeight, const QRect &area, bool below);
+// The frame lies over the editor area or within the magnet's distance of it.
+bool NearEditor(const QRect &frame, const QRect &editor);
+
 class TFRichEditViewNew : public QWidget {
     Q_OBJECT
 public:
@@ -102,6 +115,11 @@ public:
     void SetFloating(bool floating);
     int ToolWindowHeight() const;
     void SetToolWindowHeight(int height);
+    // The floating view sticks to its owner's editor area (it snapped to it and has not been
+    // moved away since): it follows the owner's moves.
+    bool Magnetised() const { return magnetised_; }
+    // The owner's editor area on the screen (empty when the owner is not shown).
+    QRect EditorArea() const;
 
     // The commands of the hidden tool bar (also the view's context menu).
     void TBItemCopyClick();
@@ -139,6 +157,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The floating view snapped to the editor area, above or below it.
+    void magnet(bool below);
+    // A floating view moved otherwise than by the magnet: snapped again when it came near the
+    // editor area, no longer magnetised when it went away (once the user has let it go).
+    void movedByOthers(int delay);
+    void settleMoved();
+    QRect toolFrame() const;
     struct Span {
         int Start = 0;
         int EntryLength = 0;
@@ -158,6 +183,12 @@ private:
     int lastHighlighted_ = -1;
     int styledIndex_ = -1; // the entry written in the recall font, -1 for none
     int toolHeight_ = 150;
+    bool magnetised_ = false;
+    bool magnetBelow_ = false;
+    bool magnetPlacing_ = false;
+    bool toolGone_ = false; // the tool window destroyed with the owner's dock
+    QRect magnetGiven_; // the tool window's geometry the magnet last gave
+    QTimer *moveSettle_ = nullptr;
 };
 
 // Makes an owner's view dock "TBDockView" filling Panel (a main window kept a plain child).

@@ -463,6 +463,63 @@ TEST(EntryViewRoom, SplitterMovesTheViewWithinLimits)
             << c.Height << ' ' << c.Split << ' ' << c.Middle;
 }
 
+// A floating view snaps just above the editor area (the entry box with its buttons), or below it,
+// with its width, inside the screen's area; the other side when its own has no room, and
+// lowered to the larger room when neither has.
+TEST(EntryViewMagnet, TheViewGoesBesideTheEditorWithItsWidth)
+{
+    const QRect laptop(0, 0, 1366, 768);
+    const struct {
+        const char *Case;
+        QRect Editor;
+        int Height, Least;
+        QRect Area;
+        bool Below;
+        QRect Expected;
+    } cases[] = {
+        {"above", QRect(376, 600, 974, 130), 97, 60, laptop, false, QRect(376, 503, 974, 97)},
+        {"below asked, no room under", QRect(376, 600, 974, 130), 97, 60, laptop, true, QRect(376, 503, 974, 97)},
+        {"below", QRect(10, 100, 500, 120), 80, 60, laptop, true, QRect(10, 220, 500, 80)},
+        {"above asked, no room over", QRect(0, 10, 500, 100), 200, 60, laptop, false, QRect(0, 110, 500, 200)},
+        {"a task bar over the screen", QRect(100, 60, 900, 100), 97, 60, QRect(0, 30, 1280, 770), false,
+         QRect(100, 160, 900, 97)},
+        {"lowered to the larger room", QRect(0, 200, 800, 250), 300, 60, QRect(0, 0, 800, 600), true,
+         QRect(0, 0, 800, 200)},
+        {"never below its least", QRect(0, 40, 800, 530), 100, 60, QRect(0, 0, 800, 600), false,
+         QRect(0, 0, 800, 60)},
+        {"no lower than its least", QRect(0, 300, 800, 100), 30, 60, QRect(0, 0, 800, 600), false,
+         QRect(0, 240, 800, 60)},
+        {"an editor wider than the screen", QRect(-50, 400, 2000, 100), 100, 60, laptop, false,
+         QRect(0, 300, 1366, 100)},
+        {"an editor past the right edge", QRect(1000, 400, 600, 100), 100, 60, laptop, false,
+         QRect(766, 300, 600, 100)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MagnetFrame(c.Editor, c.Height, c.Least, c.Area, c.Below), c.Expected) << c.Case;
+}
+
+TEST(EntryViewMagnet, NearMeansOverOrLessThanTheMagnetsDistanceAway)
+{
+    const QRect editor(100, 300, 400, 100); // rows 300 to 399, columns 100 to 499
+    const int d = EntryViewMagnetDistance;
+    const struct {
+        QRect Frame;
+        bool Near;
+    } cases[] = {
+        {QRect(100, 200, 400, 100), true},               // touching from above
+        {QRect(100, 200 - (d - 1), 400, 100), true},     // d - 1 rows between
+        {QRect(100, 200 - d, 400, 100), false},          // d rows between
+        {QRect(100, 400 + d - 1, 400, 100), true},       // below
+        {QRect(100, 400 + d, 400, 100), false},
+        {QRect(500 + d, 300, 100, 100), false},          // beside, at the right
+        {QRect(150, 350, 50, 50), true},                 // over it
+        {QRect(0, 0, 50, 50), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NearEditor(c.Frame, editor), c.Near) << c.Frame.x() << ',' << c.Frame.y();
+    EXPECT_FALSE(NearEditor(QRect(0, 0, 50, 50), QRect())) << "no editor shown";
+}
+
 // Docked in a window whose own item "Imprimer les entrées..." has Ctrl+P too: with the focus in
 // the view, the key prints through the view's item, once; the window's item waits.
 TEST_F(OwnerTest, ADockedViewsKeysActOnItsOwnItemsBeforeTheWindows)
