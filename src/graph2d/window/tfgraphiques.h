@@ -885,7 +885,16 @@ public:
     QAction *TBItemEraseSomeOperators = nullptr;
     QAction *TBItemUp = nullptr, *TBItemDown = nullptr; // "Entrée &précédente", "Entrée &suivante"
     QAction *TBItemUpdateAppInfo = nullptr;
+    QAction *TBItemAbout = nullptr;            // "À &propos de Jorvane..."
     QAction *TBItemMainWebSite = nullptr;
+    // The calculator's description browser, precision parameters and end of the program.
+    QAction *TBItemOperatorsDescription2 = nullptr, *TBItemAlgoParameters = nullptr, *TBItem4 = nullptr,
+            *TBItemAllQuit = nullptr;
+    void buildCalculatorCommandItems();
+    void TBItemOperatorsDescription2Click();
+    void TBItemAlgoParametersClick();
+    void TBItemAboutClick();
+    void TBItemAllQuitClick();
     QAction *TBItemTexturesManager = nullptr;
     QAction *TBItemGraphHint = nullptr;
     QAction *TBItemTextOptions = nullptr;

@@ -529,7 +529,9 @@ void TFGraphiques3D::TBItemEraseSomeOperatorsClick()
 
 void TFGraphiques3D::TBItemOperatorsDescription2Click()
 {
-    ops3DCalculatorCommand(&ICalculatorCommands::ShowOperatorsDescription);
+    // The item of this window is the sender: the browser opens without choosing a list.
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowOperatorsDescription(TBItemOperatorsDescription2);
 }
 
 void TFGraphiques3D::TBItemAlgoParametersClick() { ops3DCalculatorCommand(&ICalculatorCommands::ShowAlgoParameters); }

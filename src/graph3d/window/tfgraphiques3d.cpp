@@ -502,8 +502,10 @@ void TFGraphiques3D::onCreate()
     } else {
         TableTextOptions = TTableTextOptions3D();
     }
+    // A new entry: its state shows as "?" in the status panel; the entry-number panel waits
+    // for the first entry.
     AnalysisState = 4;
-    StatusBarRichEditFonction[0]->setText(QStringLiteral("?"));
+    LabelErreurHasNewText(QStringLiteral("?"));
     // The window's colours join the shared palette of the colour pickers.
     const TGraph3DState &p = Params;
     for (TColor c : {p.Grids[0].Color, p.Grids[1].Color, p.Grids[2].Color, p.GraphBackColor, p.Axes[0].Color,
