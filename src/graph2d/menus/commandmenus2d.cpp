@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include "catalogue/hintoptionswindow.h"
 #include "catalogue/renamewindow.h"
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
@@ -234,6 +235,15 @@ void TFGraphiques::buildCalculatorCommandItems()
     TBItem4 = item(windows, QStringLiteral("TBItem4"), QStringLiteral("&Paramètres des algorithmes..."));
     for (QAction *a : {TBItemAlgoParameters, TBItem4})
         connect(a, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
+    // The hint options and the other options, in "O&utils".
+    TBItemHintOptions =
+        item(TBSubMenuItemOutils, QStringLiteral("TBItemHintOptions"), QStringLiteral("Options des &bulles d'aide..."));
+    connect(TBItemHintOptions, &QAction::triggered, this, [this] { RunHintOptions(this); });
+    TBItemConfiguration = item(TBSubMenuItemOutils, QStringLiteral("TBItemConfiguration"), QStringLiteral("&Autres options..."));
+    connect(TBItemConfiguration, &QAction::triggered, this, [this] {
+        if (ICalculatorCommands *c = calculatorCommands())
+            c->RunConfiguration(this);
+    });
     if (TBSubMenuItemFile)
         TBSubMenuItemFile->addSeparator();
     TBItemAllQuit = item(TBSubMenuItemFile, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));

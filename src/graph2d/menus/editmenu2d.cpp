@@ -227,6 +227,18 @@ void TFGraphiques::buildEditMenus()
                 TBSubmenuItemInsererPopup();
             });
             connect(TBSubmenuItemMenuInserer, &QMenu::aboutToHide, this, [this] { InsertMenuSelected = false; });
+            // "Insérer" of the graph tool bar: the same tools, placed the same way.
+            if (auto *graphBar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique"))) {
+                auto *onBar = new QMenu(QStringLiteral("Insérer"), this);
+                onBar->setObjectName(QStringLiteral("TBSubmenuItemMenuInserer2"));
+                onBar->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemMenuInserer2"));
+                onBar->addActions(TBSubmenuItemMenuInserer->actions());
+                graphBar->addAction(onBar->menuAction());
+                if (auto *b = qobject_cast<QToolButton *>(graphBar->widgetForAction(onBar->menuAction())))
+                    b->setPopupMode(QToolButton::InstantPopup);
+                connect(onBar, &QMenu::aboutToShow, TBSubmenuItemMenuInserer, &QMenu::aboutToShow);
+                connect(onBar, &QMenu::aboutToHide, TBSubmenuItemMenuInserer, &QMenu::aboutToHide);
+            }
         }
     }
 }

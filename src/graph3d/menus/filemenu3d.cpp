@@ -146,6 +146,11 @@ void TFGraphiques3D::buildFileMenu3D()
         TBMRUListItemOpr->SetVisible(o.BRECENTOPRFILELISTVISIBLE);
     if (TBMRUListItemImages)
         TBMRUListItemImages->SetVisible(o.BRECENTPICFILELISTVISIBLE);
+    // The end of the program closes the File menu.
+    if (TBItemAllQuit) {
+        file->addSeparator();
+        file->addAction(TBItemAllQuit);
+    }
     connect(file, &QMenu::aboutToShow, this, [this] { TBSubMenuItemFilePopup(); });
 
     // "réouvrir" among the picture sources: a recent picture goes to the picture tool.

@@ -305,7 +305,8 @@ void TFGraphiques3D::buildOperatorControls()
     connect(TBItemAlgoParameters, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
     TBItemAbout = action(m, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos de Jorvane..."));
     connect(TBItemAbout, &QAction::triggered, this, [this] { TBItemAboutClick(); });
-    TBItemAllQuit = action(m, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));
+    // Placed at the end of the File menu.
+    TBItemAllQuit = action(nullptr, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));
     connect(TBItemAllQuit, &QAction::triggered, this, [this] { TBItemAllQuitClick(); });
     SpeedButtonPunaise = new QPushButton(this);
     SpeedButtonPunaise->setObjectName(QStringLiteral("SpeedButtonPunaise"));

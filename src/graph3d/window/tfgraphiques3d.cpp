@@ -305,6 +305,11 @@ void TFGraphiques3D::buildControls()
     QMenu *graph = menuBar()->addMenu(QStringLiteral("&Graphique"));
     graph->setObjectName(QStringLiteral("TBSubMenuItemGraphPopup"));
     connect(graph, &QMenu::aboutToShow, this, [this] { UpdateEraseGraphItems(); });
+    // Tracing analyses the entry's text again; erasing clears the graph.
+    cmdGraph = action(bar, QStringLiteral("cmdGraph"), QStringLiteral("tracer"));
+    TBItemTracerGraph = action(graph, QStringLiteral("TBItemTracerGraph"), QStringLiteral("&Tracer le graphique"));
+    for (QAction *a : {cmdGraph, TBItemTracerGraph})
+        connect(a, &QAction::triggered, this, [this] { cmd_Raz(TRedraw3DSender::None); });
     cmdRaz = action(bar, QStringLiteral("cmdRaz"), QStringLiteral("effacer"));
     cmdRazMenu = action(graph, QStringLiteral("cmdRazMenu"), QStringLiteral("&Effacer le graphique"));
     TBItemEffacerEntreesToutes = action(graph, QStringLiteral("TBItemEffacerEntreesToutes"),

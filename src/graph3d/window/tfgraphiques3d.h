@@ -148,6 +148,7 @@ public:
     QLabel *LabelEntrezVotreFonction = nullptr;
     QPushButton *ButtonOk = nullptr;
     std::array<TEntryStatusBar *, 3> StatusBarRichEditFonction{};
+    QAction *cmdGraph = nullptr, *TBItemTracerGraph = nullptr;
     QAction *cmdRaz = nullptr, *cmdRazMenu = nullptr, *TBItemEffacerEntreesToutes = nullptr;
     QAction *OcmdModeSuperpo = nullptr, *OcmdModeSuperpoMenu = nullptr;
     QAction *TBItemMoveXObjectToolBar = nullptr, *TBItemMoveYObjectToolBar = nullptr,
