@@ -188,6 +188,26 @@ TEST_F(Entries3DTest, EnterAnalysesAndShowsTheStatusPanels)
     EXPECT_TRUE(w->CanAnalyseEntry);
 }
 
+// "&Tracer le graphique" of "&Graphique" and "tracer" of the tool bar draw the entry's text
+// after "&Effacer le graphique" erased the graph.
+TEST_F(Entries3DTest, TheTracingItemsDrawTheEntryAgain)
+{
+    Window3D w;
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    for (QAction *trace : {w->TBItemTracerGraph, w->cmdGraph}) {
+        ASSERT_NE(trace, nullptr);
+        SCOPED_TRACE(trace->text().toStdString());
+        w->cmdRazMenu->trigger();
+        ASSERT_EQ(w->NbFComposite(), 0);
+        w->RichEditFonction->SetAllText(QStringLiteral("x*y"), w->RichEditFonction->TypingFormat());
+        trace->trigger();
+        EXPECT_EQ(w->NbFComposite(), 1);
+    }
+    EXPECT_EQ(w->TBItemTracerGraph->text(), QStringLiteral("&Tracer le graphique"));
+    EXPECT_EQ(w->cmdGraph->text(), QStringLiteral("tracer"));
+}
+
 TEST_F(Entries3DTest, EntriesAreKeptWhole)
 {
     Window3D w;
