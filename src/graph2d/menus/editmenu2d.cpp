@@ -28,6 +28,7 @@
 #include "common/files/pictures.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/picturesave.h"
+#include "controls/popups/toolbaritem.h"
 #include "platform/messagedialog.h"
 #include "controls/widgets/recentfilelist.h"
 #include "controls/widgets/storedtext.h"
@@ -228,17 +229,9 @@ void TFGraphiques::buildEditMenus()
             });
             connect(TBSubmenuItemMenuInserer, &QMenu::aboutToHide, this, [this] { InsertMenuSelected = false; });
             // "Insérer" of the graph tool bar: the same tools, placed the same way.
-            if (auto *graphBar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique"))) {
-                auto *onBar = new QMenu(QStringLiteral("Insérer"), this);
-                onBar->setObjectName(QStringLiteral("TBSubmenuItemMenuInserer2"));
-                onBar->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemMenuInserer2"));
-                onBar->addActions(TBSubmenuItemMenuInserer->actions());
-                graphBar->addAction(onBar->menuAction());
-                if (auto *b = qobject_cast<QToolButton *>(graphBar->widgetForAction(onBar->menuAction())))
-                    b->setPopupMode(QToolButton::InstantPopup);
-                connect(onBar, &QMenu::aboutToShow, TBSubmenuItemMenuInserer, &QMenu::aboutToShow);
-                connect(onBar, &QMenu::aboutToHide, TBSubmenuItemMenuInserer, &QMenu::aboutToHide);
-            }
+            if (auto *graphBar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
+                AddToolBarMenuTwin(this, graphBar, TBSubmenuItemMenuInserer,
+                                   QStringLiteral("TBSubmenuItemMenuInserer2"), QStringLiteral("Insérer"));
         }
     }
 }

@@ -247,17 +247,9 @@ void TFGraphiques3D::BuildOverlayControls()
         });
         connect(inGraph, &QMenu::aboutToHide, this, [this] { Overlay.InsertMenuSelected = false; });
         // "Insérer" of the graph tool bar: the same tools, placed the same way.
-        if (auto *graphBar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique"))) {
-            auto *onBar = new QMenu(QStringLiteral("Insérer"), this);
-            onBar->setObjectName(QStringLiteral("TBSubmenuItemMenuInserer2"));
-            onBar->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemMenuInserer2"));
-            onBar->addActions(inGraph->actions());
-            graphBar->addAction(onBar->menuAction());
-            if (auto *b = qobject_cast<QToolButton *>(graphBar->widgetForAction(onBar->menuAction())))
-                b->setPopupMode(QToolButton::InstantPopup);
-            connect(onBar, &QMenu::aboutToShow, inGraph, &QMenu::aboutToShow);
-            connect(onBar, &QMenu::aboutToHide, inGraph, &QMenu::aboutToHide);
-        }
+        if (auto *graphBar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
+            AddToolBarMenuTwin(this, graphBar, inGraph, QStringLiteral("TBSubmenuItemMenuInserer2"),
+                               QStringLiteral("Insérer"));
     }
 
     // The key receiver: out of sight, it has the focus while the graph is selected.
