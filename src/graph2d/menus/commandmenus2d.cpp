@@ -172,6 +172,14 @@ void TFGraphiques::buildCommandMenus()
     buildToolWindowItems();
     buildCalculatorCommandItems();
     TBSubmenuItemDomaine->insertAction(TBSubmenuItemDomaine->actions().value(0), TBSubmenuItemToolsAxesGraph_2);
+    // "&Domaine..." of "&Graphique": the same items; while it is open, what is inserted goes to
+    // the middle of the graph.
+    if (TBSubMenuItemGraph) {
+        QMenu *domain = LinkSubitems(TBSubMenuItemGraph, QStringLiteral("TBSubmenuItemMenuAxes"),
+                                     QStringLiteral("&Domaine..."), TBSubmenuItemDomaine,
+                                     [this](QMenu *) { TBSubmenuItemMenuInsererSelect(); });
+        connect(domain, &QMenu::aboutToHide, this, [this] { InsertMenuSelected = false; });
+    }
 
     TBItemTexturesManager = item(TBSubMenuItemOutils, QStringLiteral("TBItemTexturesManager"),
                                  QStringLiteral("&Gérer les textures..."));

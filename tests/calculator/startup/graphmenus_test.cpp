@@ -127,6 +127,7 @@ const MenuItemCase Graph2DItems[] = {
     {nullptr, "repère"},
     {nullptr, "pas de repère"},
     {nullptr, "grillle"},
+    {nullptr, "&Domaine..."},
     // The function editor
     {nullptr, "Entrée &précédente"},
     {nullptr, "Entrée &suivante"},
