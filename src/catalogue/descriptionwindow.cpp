@@ -387,6 +387,10 @@ bool OpenDescriptionBrowser(int category)
             list->setCurrentRow(0); // its click shows the entry
             list->setFocus();
         }
+    } else if (w->ComboBox1) {
+        // Opened on no list: a list taking the focus would make its first entry current and
+        // show it, so the focus goes to the search box.
+        w->ComboBox1->setFocus();
     }
     return true;
 }

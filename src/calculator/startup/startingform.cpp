@@ -464,11 +464,11 @@ public:
         }
     }
     void EraseSomeOperators() override { onCalculator(&TForm1::TBItemEraseSomeOperatorsClick); }
-    // The browser opens on the standard functions, as from the calculator's own item.
-    void ShowOperatorsDescription() override
+    // The item that asks is the sender: its window chooses the list the browser opens on.
+    void ShowOperatorsDescription(QObject *sender) override
     {
         if (TForm1 *c = Form1())
-            c->MyActionDescriptionClick(c);
+            c->MyActionDescriptionClick(sender);
     }
     void ShowAlgoParameters() override { onCalculator(&TForm1::TBItemAlgoParametersClick); }
     void ShowAbout() override { onCalculator(&TForm1::MyActionAproposClick); }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "common/program/dialogs.h"
 #include "common/program/options.h"
@@ -236,6 +237,20 @@ QMenu *LinkSubitems(QMenu *parent, const QString &name, const QString &caption, 
         parent->addMenu(item);
     LinkSubitems(item, templ, std::move(onPopup));
     return item;
+}
+
+QMenu *AddToolBarMenuTwin(QWidget *owner, QToolBar *bar, QMenu *source, const QString &name, const QString &caption)
+{
+    auto *twin = new QMenu(caption, owner);
+    twin->setObjectName(name);
+    twin->menuAction()->setObjectName(name);
+    twin->addActions(source->actions());
+    bar->addAction(twin->menuAction());
+    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(twin->menuAction())))
+        button->setPopupMode(QToolButton::InstantPopup);
+    QObject::connect(twin, &QMenu::aboutToShow, source, &QMenu::aboutToShow);
+    QObject::connect(twin, &QMenu::aboutToHide, source, &QMenu::aboutToHide);
+    return twin;
 }
 
 } // namespace jorvane

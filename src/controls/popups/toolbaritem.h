@@ -88,4 +88,8 @@ QMenu *LinkSubitems(QMenu *parent, const QString &name, const QString &caption, 
 // The same for a submenu that exists already (it is emptied at each opening).
 void LinkSubitems(QMenu *item, QMenu *templ, std::function<void(QMenu *item)> onPopup = {});
 
+// The twin on tool bar `bar` of menu `source`: a drop-down button (captioned caption, named
+// name, owned by owner) holding the same items, whose opening and closing run source's own.
+QMenu *AddToolBarMenuTwin(QWidget *owner, QToolBar *bar, QMenu *source, const QString &name, const QString &caption);
+
 } // namespace jorvane

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include "catalogue/hintoptionswindow.h"
 #include "catalogue/renamewindow.h"
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
@@ -169,7 +170,16 @@ void TFGraphiques::buildCommandMenus()
         });
     }
     buildToolWindowItems();
+    buildCalculatorCommandItems();
     TBSubmenuItemDomaine->insertAction(TBSubmenuItemDomaine->actions().value(0), TBSubmenuItemToolsAxesGraph_2);
+    // "&Domaine..." of "&Graphique": the same items; while it is open, what is inserted goes to
+    // the middle of the graph.
+    if (TBSubMenuItemGraph) {
+        QMenu *domain = LinkSubitems(TBSubMenuItemGraph, QStringLiteral("TBSubmenuItemMenuAxes"),
+                                     QStringLiteral("&Domaine..."), TBSubmenuItemDomaine,
+                                     [this](QMenu *) { TBSubmenuItemMenuInsererSelect(); });
+        connect(domain, &QMenu::aboutToHide, this, [this] { InsertMenuSelected = false; });
+    }
 
     TBItemTexturesManager = item(TBSubMenuItemOutils, QStringLiteral("TBItemTexturesManager"),
                                  QStringLiteral("&Gérer les textures..."));
@@ -194,6 +204,8 @@ void TFGraphiques::buildCommandMenus()
                                QStringLiteral("&Version plus récente de Jorvane?"));
     TBItemUpdateAppInfo->setToolTip(QStringLiteral("Recommandé"));
     connect(TBItemUpdateAppInfo, &QAction::triggered, this, [this] { TBItemUpdateAppInfoClick(); });
+    TBItemAbout = item(TBSubMenuItemHelp, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos de Jorvane..."));
+    connect(TBItemAbout, &QAction::triggered, this, [this] { TBItemAboutClick(); });
     TBItemMainWebSite = item(TBSubMenuItemHelp, QStringLiteral("TBItemMainWebSite"), QStringLiteral("WWW"));
     TBItemMainWebSite->setVisible(!MainWebSiteAddress().isEmpty());
     connect(TBItemMainWebSite, &QAction::triggered, this, [this] { TBItemMainWebSiteClick(); });
@@ -207,7 +219,71 @@ void TFGraphiques::buildCommandMenus()
     connect(TBItemMemoriser, &QAction::triggered, this, [this] { AOLButtonMemoriserClick(); });
 }
 
+// The calculator's commands offered in this window's menus: the description browser, the
+// precision parameters and the end of the program (the about box goes with "&?").
+void TFGraphiques::buildCalculatorCommandItems()
+{
+    auto item = [this](QMenu *owner, const QString &name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        if (owner)
+            owner->addAction(a);
+        return a;
+    };
+    QMenu *ops = OperatorsMenu;
+    TBItemOperatorsDescription2 = item(ops, QStringLiteral("TBItemOperatorsDescription2"),
+                                       QStringLiteral("&Description des opérateurs..."));
+    connect(TBItemOperatorsDescription2, &QAction::triggered, this, [this] { TBItemOperatorsDescription2Click(); });
+    TBItemAlgoParameters =
+        item(ops, QStringLiteral("TBItemAlgoParameters"), QStringLiteral("Paramètres des algorit&hmes..."));
+    QMenu *windows = nullptr;
+    for (QAction *a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("Fe&nêtres"))
+            windows = a->menu();
+    TBItem4 = item(windows, QStringLiteral("TBItem4"), QStringLiteral("&Paramètres des algorithmes..."));
+    for (QAction *a : {TBItemAlgoParameters, TBItem4})
+        connect(a, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
+    // The hint options and the other options, in "O&utils".
+    TBItemHintOptions =
+        item(TBSubMenuItemOutils, QStringLiteral("TBItemHintOptions"), QStringLiteral("Options des &bulles d'aide..."));
+    connect(TBItemHintOptions, &QAction::triggered, this, [this] { RunHintOptions(this); });
+    TBItemConfiguration = item(TBSubMenuItemOutils, QStringLiteral("TBItemConfiguration"), QStringLiteral("&Autres options..."));
+    connect(TBItemConfiguration, &QAction::triggered, this, [this] {
+        if (ICalculatorCommands *c = calculatorCommands())
+            c->RunConfiguration(this);
+    });
+    if (TBSubMenuItemFile)
+        TBSubMenuItemFile->addSeparator();
+    TBItemAllQuit = item(TBSubMenuItemFile, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));
+    connect(TBItemAllQuit, &QAction::triggered, this, [this] { TBItemAllQuitClick(); });
+}
+
 // ---------------------------------------------------------------- handlers
+
+void TFGraphiques::TBItemOperatorsDescription2Click()
+{
+    // This window's item is the sender: the browser opens on the standard functions.
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowOperatorsDescription(TBItemOperatorsDescription2);
+}
+
+void TFGraphiques::TBItemAlgoParametersClick()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowAlgoParameters();
+}
+
+void TFGraphiques::TBItemAboutClick()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowAbout();
+}
+
+void TFGraphiques::TBItemAllQuitClick()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->QuitAll();
+}
 
 void TFGraphiques::TBSubMenuItemOperatorsPopup()
 {

@@ -28,6 +28,7 @@
 #include "common/files/pictures.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/picturesave.h"
+#include "controls/popups/toolbaritem.h"
 #include "platform/messagedialog.h"
 #include "controls/widgets/recentfilelist.h"
 #include "controls/widgets/storedtext.h"
@@ -227,6 +228,10 @@ void TFGraphiques::buildEditMenus()
                 TBSubmenuItemInsererPopup();
             });
             connect(TBSubmenuItemMenuInserer, &QMenu::aboutToHide, this, [this] { InsertMenuSelected = false; });
+            // "Insérer" of the graph tool bar: the same tools, placed the same way.
+            if (auto *graphBar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
+                AddToolBarMenuTwin(this, graphBar, TBSubmenuItemMenuInserer,
+                                   QStringLiteral("TBSubmenuItemMenuInserer2"), QStringLiteral("Insérer"));
         }
     }
 }

@@ -452,6 +452,11 @@ void TFGraphiques::buildThicknessMenus()
         TBSubmenuItemGraduationsX->menuAction()->setCheckable(true);
         TBSubmenuItemGraduationsY->menuAction()->setCheckable(true);
         connect(TBItemToolsLabelsGraph, &QMenu::aboutToShow, this, [this] { TBItemToolsLabelsGraphPopup(); });
+        // The same items in "&Graphique".
+        if (TBSubMenuItemGraph)
+            LinkSubitems(TBSubMenuItemGraph, QStringLiteral("TBItemLabelsGraph2"),
+                         QStringLiteral("&Graduations et étiquettes..."), TBItemToolsLabelsGraph,
+                         [this](QMenu *) { TBItemToolsLabelsGraphPopup(); });
     }
     MakeTToolBarAxesColThick();
 }

@@ -397,6 +397,8 @@ public:
     QLabel *Editx = nullptr, *Edity = nullptr, *Editi = nullptr, *editj = nullptr;
     QAction *Coordonnesdupointeur1 = nullptr;
     QAction *TBItemPanelFunctionNews = nullptr;
+    // The tool-bar twins of the two panels' menu items.
+    QAction *cmdVisuPanelCoordonnees = nullptr, *TBItemToolsPanelFunctionNews = nullptr;
     QToolButton *SpeedButtonPunaise = nullptr;
     QAction *TBItemPleinEcran = nullptr;
     int PleinEcranImage = 15;
@@ -885,7 +887,18 @@ public:
     QAction *TBItemEraseSomeOperators = nullptr;
     QAction *TBItemUp = nullptr, *TBItemDown = nullptr; // "Entrée &précédente", "Entrée &suivante"
     QAction *TBItemUpdateAppInfo = nullptr;
+    QAction *TBItemAbout = nullptr;            // "À &propos de Jorvane..."
     QAction *TBItemMainWebSite = nullptr;
+    // The calculator's description browser, precision parameters and end of the program.
+    QAction *TBItemOperatorsDescription2 = nullptr, *TBItemAlgoParameters = nullptr, *TBItem4 = nullptr,
+            *TBItemAllQuit = nullptr;
+    // The hint options and the other options dialogs, shown modally over this window.
+    QAction *TBItemHintOptions = nullptr, *TBItemConfiguration = nullptr;
+    void buildCalculatorCommandItems();
+    void TBItemOperatorsDescription2Click();
+    void TBItemAlgoParametersClick();
+    void TBItemAboutClick();
+    void TBItemAllQuitClick();
     QAction *TBItemTexturesManager = nullptr;
     QAction *TBItemGraphHint = nullptr;
     QAction *TBItemTextOptions = nullptr;

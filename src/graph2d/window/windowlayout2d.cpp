@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplitter>
@@ -78,6 +79,20 @@ void TFGraphiques::buildInfoPanels(QMenu *view)
         TBItemPanelFunctionNews->setChecked(Core.BPanelFunctionNewsShown);
         PanelFunctionNewsQuitClick();
     });
+    // Their twins on the graph tool bar, ticked alike.
+    if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique"))) {
+        cmdVisuPanelCoordonnees = bar->addAction(QStringLiteral("Coordonnées du pointeur"));
+        cmdVisuPanelCoordonnees->setObjectName(QStringLiteral("cmdVisuPanelCoordonnees"));
+        TBItemToolsPanelFunctionNews = bar->addAction(QStringLiteral("Informations dernière fonction tracée"));
+        TBItemToolsPanelFunctionNews->setObjectName(QStringLiteral("TBItemToolsPanelFunctionNews"));
+        for (QAction *twin : {cmdVisuPanelCoordonnees, TBItemToolsPanelFunctionNews})
+            twin->setCheckable(true);
+        TBItemToolsPanelFunctionNews->setChecked(Core.BPanelFunctionNewsShown);
+        connect(cmdVisuPanelCoordonnees, &QAction::triggered, Coordonnesdupointeur1, &QAction::trigger);
+        connect(TBItemToolsPanelFunctionNews, &QAction::triggered, TBItemPanelFunctionNews, &QAction::trigger);
+        connect(Coordonnesdupointeur1, &QAction::toggled, cmdVisuPanelCoordonnees, &QAction::setChecked);
+        connect(TBItemPanelFunctionNews, &QAction::toggled, TBItemToolsPanelFunctionNews, &QAction::setChecked);
+    }
     TBItemPleinEcran = view->addAction(QStringLiteral("Plei&n écran"));
     TBItemPleinEcran->setObjectName(QStringLiteral("TBItemPleinEcran"));
     connect(TBItemPleinEcran, &QAction::triggered, this, [this] { TBItemPleinEcranClick(); });

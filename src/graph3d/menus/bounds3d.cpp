@@ -5,6 +5,7 @@
 
 #include "controls/popups/toolbaritem.h"
 #include "graph3d/tools/labelswindow3d.h"
+#include "graph3d/window/zoomstatus3d.h"
 #include "language/compiled/cfcompositehost.h"
 #include "common/text/numberformat.h"
 #include "values/evalstate.h"
@@ -109,6 +110,18 @@ void TFGraphiques3D::buildBoundItems3D(QToolBar *tools, QMenu *)
         tools->addAction(TBSubmenuItemToolsAxesGraph->menuAction());
         if (auto *b = qobject_cast<QToolButton *>(tools->widgetForAction(TBSubmenuItemToolsAxesGraph->menuAction())))
             b->setPopupMode(QToolButton::InstantPopup);
+    }
+    // The same items from the graph's status row, its picture the reference range's.
+    if (TBToolbarSBG1) {
+        auto *domain = new QToolButton(TBToolbarSBG1);
+        domain->setObjectName(QStringLiteral("TBSubmenuItemToolsAxesGraph2"));
+        domain->setText(QStringLiteral("domaine du graphique"));
+        domain->setToolTip(QStringLiteral("domaine du graphique"));
+        domain->setIcon(StatusBarIcons3D()[8]);
+        domain->setMenu(TBSubmenuItemToolsAxesGraph);
+        domain->setPopupMode(QToolButton::InstantPopup);
+        TBToolbarSBG1->insertWidget(TBToolbarSBG1->actions().value(0), domain);
+        TBToolbarSBG1->adjustSize();
     }
 }
 

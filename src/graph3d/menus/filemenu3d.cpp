@@ -27,6 +27,7 @@
 #include "graphwidgets/documents/workcommands.h"
 #include "graph3d/documents/documentworkspace3d.h"
 #include "settings/registrystore.h"
+#include "settings/updatewindow.h"
 #include "values/evalstate.h"
 
 namespace jorvane {
@@ -145,6 +146,11 @@ void TFGraphiques3D::buildFileMenu3D()
         TBMRUListItemOpr->SetVisible(o.BRECENTOPRFILELISTVISIBLE);
     if (TBMRUListItemImages)
         TBMRUListItemImages->SetVisible(o.BRECENTPICFILELISTVISIBLE);
+    // The end of the program closes the File menu.
+    if (TBItemAllQuit) {
+        file->addSeparator();
+        file->addAction(TBItemAllQuit);
+    }
     connect(file, &QMenu::aboutToShow, this, [this] { TBSubMenuItemFilePopup(); });
 
     // "réouvrir" among the picture sources: a recent picture goes to the picture tool.
@@ -183,9 +189,13 @@ void TFGraphiques3D::buildFileMenu3D()
         connect(TBSubMenuItemShow, &QMenu::aboutToShow, this, [this] { TBSubMenuItemShowPopup(); });
     }
 
-    // "&?": the program's web page; the menu shows only when the program has one.
+    // "&?": the search for a newer version of the program, and its web page when it has one.
     TBSubMenuItemHelp = NamedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
     menuBar()->addMenu(TBSubMenuItemHelp);
+    TBItemUpdateAppInfo = item(TBSubMenuItemHelp, QStringLiteral("TBItemUpdateAppInfo"),
+                               QStringLiteral("&Version plus récente de Jorvane?"));
+    TBItemUpdateAppInfo->setToolTip(QStringLiteral("Recommandé"));
+    connect(TBItemUpdateAppInfo, &QAction::triggered, this, [this] { TBItemUpdateAppInfoClick(); });
     TBItemMainWebSite = item(TBSubMenuItemHelp, QStringLiteral("TBItemMainWebSite"), QStringLiteral("WWW"));
     connect(TBItemMainWebSite, &QAction::triggered, this, [] { OpenMainWebSite(); });
     connect(TBSubMenuItemHelp, &QMenu::aboutToShow, this, [this] { TBSubMenuItemHelpPopup(); });
@@ -194,10 +204,12 @@ void TFGraphiques3D::buildFileMenu3D()
 
 void TFGraphiques3D::TBSubMenuItemHelpPopup()
 {
-    const bool address = !MainWebSiteAddress().isEmpty();
-    TBItemMainWebSite->setVisible(address);
-    // Its one item is the web page: without it the menu would open empty.
-    TBSubMenuItemHelp->menuAction()->setVisible(address);
+    TBItemMainWebSite->setVisible(!MainWebSiteAddress().isEmpty());
+}
+
+void TFGraphiques3D::TBItemUpdateAppInfoClick()
+{
+    RunSearchAppUpdate(this);
 }
 
 void TFGraphiques3D::AddPrintItemsToFileMenu3D(QMenu *file)

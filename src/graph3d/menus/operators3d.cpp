@@ -305,7 +305,8 @@ void TFGraphiques3D::buildOperatorControls()
     connect(TBItemAlgoParameters, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
     TBItemAbout = action(m, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos de Jorvane..."));
     connect(TBItemAbout, &QAction::triggered, this, [this] { TBItemAboutClick(); });
-    TBItemAllQuit = action(m, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));
+    // Placed at the end of the File menu.
+    TBItemAllQuit = action(nullptr, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));
     connect(TBItemAllQuit, &QAction::triggered, this, [this] { TBItemAllQuitClick(); });
     SpeedButtonPunaise = new QPushButton(this);
     SpeedButtonPunaise->setObjectName(QStringLiteral("SpeedButtonPunaise"));
@@ -529,7 +530,9 @@ void TFGraphiques3D::TBItemEraseSomeOperatorsClick()
 
 void TFGraphiques3D::TBItemOperatorsDescription2Click()
 {
-    ops3DCalculatorCommand(&ICalculatorCommands::ShowOperatorsDescription);
+    // The item of this window is the sender: the browser opens without choosing a list.
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowOperatorsDescription(TBItemOperatorsDescription2);
 }
 
 void TFGraphiques3D::TBItemAlgoParametersClick() { ops3DCalculatorCommand(&ICalculatorCommands::ShowAlgoParameters); }

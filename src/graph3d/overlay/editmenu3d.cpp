@@ -246,6 +246,10 @@ void TFGraphiques3D::BuildOverlayControls()
             TBSubmenuItemBitMapObjectToolBarPopup();
         });
         connect(inGraph, &QMenu::aboutToHide, this, [this] { Overlay.InsertMenuSelected = false; });
+        // "Insérer" of the graph tool bar: the same tools, placed the same way.
+        if (auto *graphBar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
+            AddToolBarMenuTwin(this, graphBar, inGraph, QStringLiteral("TBSubmenuItemMenuInserer2"),
+                               QStringLiteral("Insérer"));
     }
 
     // The key receiver: out of sight, it has the focus while the graph is selected.

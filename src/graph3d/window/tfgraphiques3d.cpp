@@ -305,6 +305,11 @@ void TFGraphiques3D::buildControls()
     QMenu *graph = menuBar()->addMenu(QStringLiteral("&Graphique"));
     graph->setObjectName(QStringLiteral("TBSubMenuItemGraphPopup"));
     connect(graph, &QMenu::aboutToShow, this, [this] { UpdateEraseGraphItems(); });
+    // Tracing analyses the entry's text again; erasing clears the graph.
+    cmdGraph = action(bar, QStringLiteral("cmdGraph"), QStringLiteral("tracer"));
+    TBItemTracerGraph = action(graph, QStringLiteral("TBItemTracerGraph"), QStringLiteral("&Tracer le graphique"));
+    for (QAction *a : {cmdGraph, TBItemTracerGraph})
+        connect(a, &QAction::triggered, this, [this] { cmd_Raz(TRedraw3DSender::None); });
     cmdRaz = action(bar, QStringLiteral("cmdRaz"), QStringLiteral("effacer"));
     cmdRazMenu = action(graph, QStringLiteral("cmdRazMenu"), QStringLiteral("&Effacer le graphique"));
     TBItemEffacerEntreesToutes = action(graph, QStringLiteral("TBItemEffacerEntreesToutes"),
@@ -502,8 +507,10 @@ void TFGraphiques3D::onCreate()
     } else {
         TableTextOptions = TTableTextOptions3D();
     }
+    // A new entry: its state shows as "?" in the status panel; the entry-number panel waits
+    // for the first entry.
     AnalysisState = 4;
-    StatusBarRichEditFonction[0]->setText(QStringLiteral("?"));
+    LabelErreurHasNewText(QStringLiteral("?"));
     // The window's colours join the shared palette of the colour pickers.
     const TGraph3DState &p = Params;
     for (TColor c : {p.Grids[0].Color, p.Grids[1].Color, p.Grids[2].Color, p.GraphBackColor, p.Axes[0].Color,

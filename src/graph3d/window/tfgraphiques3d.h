@@ -148,6 +148,7 @@ public:
     QLabel *LabelEntrezVotreFonction = nullptr;
     QPushButton *ButtonOk = nullptr;
     std::array<TEntryStatusBar *, 3> StatusBarRichEditFonction{};
+    QAction *cmdGraph = nullptr, *TBItemTracerGraph = nullptr;
     QAction *cmdRaz = nullptr, *cmdRazMenu = nullptr, *TBItemEffacerEntreesToutes = nullptr;
     QAction *OcmdModeSuperpo = nullptr, *OcmdModeSuperpoMenu = nullptr;
     QAction *TBItemMoveXObjectToolBar = nullptr, *TBItemMoveYObjectToolBar = nullptr,
@@ -1162,10 +1163,12 @@ public:
             *TBItemCloseDocument = nullptr, *TBItemSave = nullptr, *TBItem6 = nullptr,
             *TBItemSaveUnder = nullptr, *TBItemProperties = nullptr;
     QMenu *TBSubmenuItemMRU2 = nullptr, *TBSubmenuItemMRU = nullptr, *TBSubMenuItemShow = nullptr;
-    // "&?" with the program's web page.
+    // "&?": the search for a newer version and the program's web page.
     QMenu *TBSubMenuItemHelp = nullptr;
-    QAction *TBItemMainWebSite = nullptr;
+    QAction *TBItemUpdateAppInfo = nullptr, *TBItemMainWebSite = nullptr;
     void TBSubMenuItemHelpPopup();
+    // The update-check window, shown modally over this window.
+    void TBItemUpdateAppInfoClick();
     class TRecentFileListItem *TBMRUListItemMain = nullptr, *TBMRUListItemOpr = nullptr,
                               *TBMRUListItemImages = nullptr, *TBMRUListItemMain2 = nullptr,
                               *TBMRUListItemOpr2 = nullptr, *TBMRUListItemImages2 = nullptr,

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 
+class QObject;
 class QWidget;
 
 namespace jorvane {
@@ -107,7 +108,9 @@ public:
     // window that asks), the description browser, the precision parameters window, the about
     // box, and the end of the program.
     virtual void EraseSomeOperators() = 0;
-    virtual void ShowOperatorsDescription() {}
+    // The browser opened by the item `sender`: the list it opens on depends on the window that
+    // owns the item (a 3D window's only opens it).
+    virtual void ShowOperatorsDescription(QObject *sender) { (void)sender; }
     virtual void ShowAlgoParameters() {}
     virtual void ShowAbout() {}
     virtual void QuitAll() {}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QListWidget>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -170,8 +171,8 @@ TEST_F(ForwardedCommands, EachGraphWindowOpensTheEraseWindowWhileAnOperatorIsSto
 }
 
 // The other items that run a calculator command, each clicked in its window's menu: the
-// history shows, the text options open, and from the 3D windows the description browser, the
-// precision parameters, the about box and the quit question.
+// history shows, the text options open, the description browser, the precision parameters,
+// the update search, the about box and the quit question.
 TEST_F(ForwardedCommands, EachGraphWindowRunsTheCalculatorsCommands)
 {
     TForm1 *calc = startWithEveryGraphWindow();
@@ -186,11 +187,12 @@ TEST_F(ForwardedCommands, EachGraphWindowRunsTheCalculatorsCommands)
         {"Historique1", false, nullptr, [&] { return shown(FHistoriqueRef()); },
          [] { FHistoriqueRef()->hide(); }},
         {"TBItemTextOptions", false, "jorvane::TFTextOptions:Options du texte", nullptr, nullptr},
-        {"TBItemOperatorsDescription2", true, nullptr, [&] { return shown(FDescription()); },
+        {"TBItemOperatorsDescription2", false, nullptr, [&] { return shown(FDescription()); },
          [] { FDescription()->hide(); }},
-        {"TBItemAlgoParameters", true, nullptr, [&] { return shown(FparametresRef()); },
+        {"TBItemAlgoParameters", false, nullptr, [&] { return shown(FparametresRef()); },
          [] { FparametresRef()->hide(); }},
-        {"TBItemAbout", true, "jorvane::TFApropos:", nullptr, nullptr},
+        {"TBItemUpdateAppInfo", false, "jorvane::TFSearchAppUpdate:", nullptr, nullptr},
+        {"TBItemAbout", false, "jorvane::TFApropos:", nullptr, nullptr},
     };
     for (const GraphWindow &w : graphWindows())
         for (const Forwarded &f : items) {
@@ -214,8 +216,6 @@ TEST_F(ForwardedCommands, EachGraphWindowRunsTheCalculatorsCommands)
     // "&Tout quitter" asks the calculator's question; No keeps the program running.
     dialogs.Answer = mrNo;
     for (const GraphWindow &w : graphWindows()) {
-        if (!w.In3D)
-            continue;
         SCOPED_TRACE(w.Name);
         QAction *item = fwdItem(w.Window, "TBItemAllQuit");
         ASSERT_NE(item, nullptr);
@@ -224,5 +224,33 @@ TEST_F(ForwardedCommands, EachGraphWindowRunsTheCalculatorsCommands)
         EXPECT_EQ(dialogs.MessageCount, asked + 1);
         EXPECT_EQ(dialogs.LastText, QStringLiteral("Voulez-vous vraiment quitter Jorvane ?"));
         EXPECT_TRUE(calc->isVisible());
+    }
+}
+
+// "&Description des opérateurs..." opens the browser from every graph window; a 2D window's
+// opens it on the standard functions with the first selected, a 3D window's only opens it,
+// nothing selected in any list.
+TEST_F(ForwardedCommands, TheDescriptionItemChoosesAListByItsWindow)
+{
+    startWithEveryGraphWindow();
+    for (const GraphWindow &w : graphWindows()) {
+        SCOPED_TRACE(w.Name);
+        QAction *item = fwdItem(w.Window, "TBItemOperatorsDescription2");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("&Description des opérateurs..."));
+        ModalWatch watch;
+        ASSERT_TRUE(fwdOpenMenu(w.Window, item, true)) << "not offered";
+        TFDescription *browser = FDescription();
+        ASSERT_TRUE(browser && browser->isVisible());
+        if (w.In3D) {
+            for (QListWidget *list : browser->Lists)
+                EXPECT_TRUE(list->selectedItems().isEmpty()) << list->objectName().toStdString();
+            EXPECT_EQ(browser->ListBoxStandards->currentItem(), nullptr);
+        } else {
+            ASSERT_NE(browser->ListBoxStandards->currentItem(), nullptr);
+            EXPECT_EQ(browser->ListBoxStandards->currentRow(), 0);
+            EXPECT_EQ(browser->ListBoxStandards->currentItem()->text(), QStringLiteral("="));
+        }
+        browser->hide();
     }
 }

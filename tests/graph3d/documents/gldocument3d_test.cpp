@@ -275,18 +275,21 @@ TEST_F(GLDocument3DTest, NewAndCloseAndTheFileMenuCaption)
     EXPECT_EQ(w->Params.XMin, graphParams().GraphParam3DDefault.XMin);
     EXPECT_FALSE(windows.Modified());
     setDocumentWindows(nullptr);
-    // "&?" offers the program's web page only when the program has one (it has none): the menu
-    // would be empty, so the menu bar does not show it.
+    // "&?" offers the search for a newer version, and the program's web page only when the
+    // program has one (it has none).
     ASSERT_NE(w->TBSubMenuItemHelp, nullptr);
     EXPECT_EQ(w->TBSubMenuItemHelp->title(), QStringLiteral("&?"));
     emit w->TBSubMenuItemHelp->aboutToShow();
     EXPECT_FALSE(w->TBItemMainWebSite->isVisible());
-    EXPECT_FALSE(w->TBSubMenuItemHelp->menuAction()->isVisible());
+    ASSERT_NE(w->TBItemUpdateAppInfo, nullptr);
+    EXPECT_TRUE(w->TBItemUpdateAppInfo->isVisible());
+    EXPECT_EQ(w->TBItemUpdateAppInfo->toolTip(), QStringLiteral("Recommandé"));
+    EXPECT_TRUE(w->TBSubMenuItemHelp->actions().contains(w->TBItemUpdateAppInfo));
     QStringList shown;
     for (QAction *a : w->menuBar()->actions())
         if (a->isVisible())
             shown << a->text();
-    EXPECT_FALSE(shown.contains(QStringLiteral("&?")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("&?")));
     EXPECT_TRUE(shown.contains(QStringLiteral("&Fichier")));
 }
 

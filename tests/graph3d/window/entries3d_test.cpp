@@ -79,7 +79,9 @@ TEST_F(Entries3DTest, ANewMainWindowHasEveryDefaultAndTheCloneCopiesThem)
     EXPECT_EQ(w->AviFrameCount, 0);
     EXPECT_DOUBLE_EQ(w->Params.ZoomFactor, 1.0);
     EXPECT_EQ(w->AnalysisState, 4);
-    EXPECT_EQ(w->EntryNumberPanel(), QStringLiteral("?"));
+    // "?" stands in the entry's status panel, not in the entry-number panel.
+    EXPECT_EQ(w->StatusText(), QStringLiteral("?"));
+    EXPECT_TRUE(w->EntryNumberPanel().isEmpty()) << w->EntryNumberPanel().toStdString();
     EXPECT_EQ(w->LabelEntrezVotreFonction->text(), QStringLiteral("entrez vos fonctions"));
     EXPECT_DOUBLE_EQ(w->PrintWidthCm, -1.0);
     EXPECT_DOUBLE_EQ(w->PrintTopCm, -1.0);
@@ -107,6 +109,8 @@ TEST_F(Entries3DTest, ANewMainWindowHasEveryDefaultAndTheCloneCopiesThem)
     EXPECT_EQ(c->AviQuality, 75);
     EXPECT_DOUBLE_EQ(c->PrintWidthCm, -1.0);
     EXPECT_FALSE(c->OcmdClone->isVisible());
+    EXPECT_EQ(c->StatusText(), QStringLiteral("?"));
+    EXPECT_TRUE(c->EntryNumberPanel().isEmpty()) << c->EntryNumberPanel().toStdString();
     EXPECT_EQ(c->Params.GraphBackColor, back);
     EXPECT_TRUE(ColorsContainer().Colors.contains(back));
     graphParams().GraphParam3DClone.GraphBackColor = clWhite;
@@ -182,6 +186,26 @@ TEST_F(Entries3DTest, EnterAnalysesAndShowsTheStatusPanels)
     EXPECT_EQ(w->EntryTexts()->size(), 1);
     EXPECT_EQ(w->NbFComposite(), 1);
     EXPECT_TRUE(w->CanAnalyseEntry);
+}
+
+// "&Tracer le graphique" of "&Graphique" and "tracer" of the tool bar draw the entry's text
+// after "&Effacer le graphique" erased the graph.
+TEST_F(Entries3DTest, TheTracingItemsDrawTheEntryAgain)
+{
+    Window3D w;
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    for (QAction *trace : {w->TBItemTracerGraph, w->cmdGraph}) {
+        ASSERT_NE(trace, nullptr);
+        SCOPED_TRACE(trace->text().toStdString());
+        w->cmdRazMenu->trigger();
+        ASSERT_EQ(w->NbFComposite(), 0);
+        w->RichEditFonction->SetAllText(QStringLiteral("x*y"), w->RichEditFonction->TypingFormat());
+        trace->trigger();
+        EXPECT_EQ(w->NbFComposite(), 1);
+    }
+    EXPECT_EQ(w->TBItemTracerGraph->text(), QStringLiteral("&Tracer le graphique"));
+    EXPECT_EQ(w->cmdGraph->text(), QStringLiteral("tracer"));
 }
 
 TEST_F(Entries3DTest, EntriesAreKeptWhole)
