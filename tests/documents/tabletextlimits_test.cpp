@@ -1,0 +1,207 @@
+// What a text table file holds: as many elements as the program holds (MaxTableTextElements),
+// nested no deeper than a table file. A text beyond it, however many megabytes, is refused
+// before its table is made, with its reason, and the writers of text tables do not write one.
+#include "../allocationcount.h"
+#include "scripteddialogs.h"
+
+#include "documents/tablefiles.h"
+#include "values/evalstate.h"
+#include "values/tablefile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+using namespace jorvane;
+
+namespace {
+
+class TableTextLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        evalState().reset();
+        setDialogs(&script);
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override
+    {
+        setDialogs(nullptr);
+        evalState().reset();
+    }
+    // Writes the file Name in pieces, Piece(k) for k = 0 .. Count-1 (so that a file of tens of
+    // megabytes needs no text of its size in the test).
+    QString write(const QString &name, qint64 count, const std::function<QByteArray(qint64)> &piece)
+    {
+        const QString path = folder.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray buffer;
+        for (qint64 k = 0; k < count; ++k) {
+            buffer += piece(k);
+            if (buffer.size() >= (1 << 20) || k == count - 1) {
+                EXPECT_EQ(f.write(buffer), buffer.size());
+                buffer.clear();
+            }
+        }
+        return path;
+    }
+    static qint64 nodes(const TDynVarArray &table)
+    {
+        qint64 n = 0;
+        std::vector<const TDynVarArray *> stack = {&table};
+        while (!stack.empty()) {
+            const TDynVarArray *node = stack.back();
+            stack.pop_back();
+            ++n;
+            for (int k = 0; k < node->Count(); ++k)
+                stack.push_back(node->GetChild(k));
+        }
+        return n;
+    }
+
+    ScriptedDialogs script;
+    QTemporaryDir folder;
+};
+
+// A value, its separator, its row or block: the text of piece K of a file whose table has the
+// elements counted beside it.
+struct LimitCase {
+    const char *Name;
+    qint64 Pieces;
+    std::function<QByteArray(qint64)> Piece;
+    qint64 Elements;
+};
+
+constexpr qint64 Limit = MaxTableTextElements;
+
+// Files of a table of exactly the elements a text holds, in each layout, and the same with one
+// element more. 2^21 - 1 = 7 * 299593: rows of six values are seven elements each.
+std::vector<LimitCase> limitCases(qint64 extra)
+{
+    const qint64 rows = (Limit - 1) / 7;
+    return {
+        {"leaves", Limit - 1 + extra, [](qint64) { return QByteArray("1\r\n"); }, Limit + extra},
+        {"rows of six", rows + extra, [](qint64) { return QByteArray("1 2 3 4 5 6\r\n"); },
+         Limit + 7 * extra},
+        // Blocks of one value, the last block of two (then three): 1 + 2 * b + 1 elements.
+        {"blocks", (Limit - 2) / 2 + 1 + extra,
+         [last = (Limit - 2) / 2 + extra](qint64 k) {
+             return k == 0 ? QByteArray("1\n") : k <= last - 1 ? QByteArray("\n1\n") : QByteArray("1\n");
+         },
+         Limit + extra},
+        {"nested line", Limit - 1 + extra,
+         [last = Limit - 2 + extra](qint64 k) {
+             return (k == 0 ? QByteArray("[") : QByteArray()) + "-2.5E-003" + (k == last ? "]" : ";");
+         },
+         Limit + extra},
+        {"nested rows", rows + extra,
+         [last = rows - 1 + extra](qint64 k) {
+             return (k == 0 ? QByteArray("[") : QByteArray()) + "[1;2;3;4;5;6]" + (k == last ? "]" : ";\r\n");
+         },
+         Limit + 7 * extra},
+    };
+}
+
+} // namespace
+
+TEST_F(TableTextLimitsTest, ATextHoldsAsManyElementsAsTheProgramHolds)
+{
+    for (const LimitCase &c : limitCases(0)) {
+        const QString path = write(QStringLiteral("at.txt"), c.Pieces, c.Piece);
+        TFOpenTableFile reader;
+        ASSERT_TRUE(reader.ReadTableFile(path)) << c.Name << " " << evalState().ErrorText.toStdString();
+        EXPECT_EQ(nodes(reader.Table), c.Elements) << c.Name;
+        EXPECT_TRUE(evalState().ErrorText.isEmpty()) << c.Name;
+    }
+    for (const LimitCase &c : limitCases(1)) {
+        const QString path = write(QStringLiteral("over.txt"), c.Pieces, c.Piece);
+        evalState().ErrorText.clear();
+        TFOpenTableFile reader;
+        EXPECT_FALSE(reader.ReadTableFile(path)) << c.Name;
+        EXPECT_EQ(reader.Table.Count(), 0) << c.Name;
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("tableau de trop grande taille (plus de 2097152 éléments)"))
+            << c.Name;
+    }
+    EXPECT_TRUE(script.Texts.isEmpty()) << script.Texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// Texts of tens of megabytes within the 64 MB a text file may have, each of many millions of
+// values: refused with the reason, before a node of the table is made (a few allocations for
+// the whole file, none for a value). So is a nesting deeper than a table holds, which a table
+// made of it would take down by its depth alone.
+TEST_F(TableTextLimitsTest, AHostileTextIsRefusedBeforeItsTableIsMade)
+{
+    const qint64 half = qint64(1) << 25;
+    struct Case {
+        const char *Name;
+        qint64 Pieces;
+        std::function<QByteArray(qint64)> Piece;
+        QString Error;
+    } cases[] = {
+        {"ten million lines", 10000000, [](qint64) { return QByteArray("1\r\n"); }, TableTextTooLargeText()},
+        {"one line of 2^25 values", half, [](qint64) { return QByteArray("1 "); }, TableTextTooLargeText()},
+        {"a nested line of 64 MB", half - 1,
+         [half](qint64 k) { return QByteArray(k == 0 ? "[1" : "1") + (k == half - 2 ? "]" : ";"); },
+         TableTextTooLargeText()},
+        {"blocks of one value", 8000000, [](qint64) { return QByteArray("1\n\n"); }, TableTextTooLargeText()},
+        {"a million levels", 2000001,
+         [](qint64 k) { return QByteArray(k < 1000000 ? "[" : k == 1000000 ? "1" : "]"); }, TableTooDeepText()},
+        {"a thousand levels", 2001,
+         [](qint64 k) { return QByteArray(k < 1000 ? "[" : k == 1000 ? "1" : "]"); }, TableTooDeepText()},
+    };
+    for (const Case &c : cases) {
+        const QString path = write(QStringLiteral("hostile.txt"), c.Pieces, c.Piece);
+        ASSERT_LE(QFile(path).size(), qint64(64) * 1024 * 1024) << c.Name;
+        evalState().ErrorText.clear();
+        TFOpenTableFile reader;
+        const long before = allocationCount;
+        EXPECT_FALSE(reader.ReadTableFile(path)) << c.Name;
+        if (JORVANE_COUNT_ALLOCATIONS) {
+            EXPECT_LT(allocationCount - before, 100) << c.Name;
+        }
+        EXPECT_EQ(reader.Table.Count(), 0) << c.Name;
+        EXPECT_EQ(evalState().ErrorText, c.Error) << c.Name;
+    }
+    EXPECT_TRUE(script.Texts.isEmpty()) << script.Texts.join(QLatin1Char('\n')).toStdString();
+
+    // As deep as a table file holds is read.
+    const QString path = write(QStringLiteral("deep.txt"), 1999,
+                               [](qint64 k) { return QByteArray(k < 999 ? "[" : k == 999 ? "7" : "]"); });
+    TFOpenTableFile reader;
+    ASSERT_TRUE(reader.ReadTableFile(path)) << evalState().ErrorText.toStdString();
+    EXPECT_EQ(reader.Table.Depth(), 999);
+}
+
+// A table beyond what a text holds is not written as text, saying why, and goes whole to a
+// table file; a value-table export of it is written only once the user, told why it will not
+// open again, still wants it.
+TEST_F(TableTextLimitsTest, ATableBeyondWhatATextHoldsIsNotWrittenAsText)
+{
+    TDynVarArray table;
+    table.Children().reserve(std::size_t(Limit));
+    for (qint64 k = 0; k < Limit; ++k)
+        table.AppendChild(TDynVarArray(TComplexData(double(k), 0)));
+    TFOpenTableFile writer;
+    const QString text = folder.filePath(QStringLiteral("t.txt")), file = folder.filePath(QStringLiteral("t.jtb"));
+    EXPECT_FALSE(writer.WriteTableToFile(text, table));
+    EXPECT_FALSE(QFile::exists(text));
+    EXPECT_EQ(evalState().ErrorText,
+              QStringLiteral("tableau non enregistré: le fichier texte ne pourrait pas être relu (tableau de trop "
+                             "grande taille (plus de 2097152 éléments))"));
+    evalState().ErrorText.clear();
+    ASSERT_TRUE(writer.WriteTableToFile(file, table));
+    TFOpenTableFile reader;
+    ASSERT_TRUE(reader.ReadTableFile(file));
+    EXPECT_TRUE(reader.Table.Equals(&table));
+
+    // One value fewer is written and read back.
+    table.SetCount(int(Limit - 1));
+    ASSERT_TRUE(writer.WriteTableToFile(text, table)) << evalState().ErrorText.toStdString();
+    ASSERT_TRUE(reader.ReadTableFile(text));
+    EXPECT_TRUE(reader.Table.Equals(&table));
+}
