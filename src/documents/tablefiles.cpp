@@ -269,10 +269,11 @@ namespace {
 
 // The nested form with at most MaxValues values (and nodes); a text file's table is further
 // bounded by its characters and by the elements a text table holds, both measured before the
-// table is made.
-bool readNestedTextTable(const QString &source, TDynVarArray &result, qint64 maxValues)
+// table is made. A null Result only checks the text: every value read, no table made.
+bool readNestedTextTable(const QString &source, TDynVarArray *result, qint64 maxValues)
 {
-    result = TDynVarArray();
+    if (result)
+        *result = TDynVarArray();
     qsizetype kept = 0;
     QChar last;
     for (QChar c : source)
@@ -309,7 +310,7 @@ bool readNestedTextTable(const QString &source, TDynVarArray &result, qint64 max
     // Made level by level from the deepest (the bounds above, not the size of a table built,
     // limit it): each node of a level is a copy of the one below.
     TDynVarArray table;
-    for (int level = shape.Largest; level >= 1; --level) {
+    for (int level = result ? shape.Largest : 0; level >= 1; --level) {
         TDynVarArray node;
         node.SetCount(shape.Sizes[std::size_t(level)]);
         for (int k = 0; k < node.Count(); ++k)
@@ -333,14 +334,19 @@ bool readNestedTextTable(const QString &source, TDynVarArray &result, qint64 max
                                         .arg(withoutNestedSkipped(source));
                                 return false;
                             }
-                            path.assign(indexes.begin() + 1, indexes.begin() + 1 + std::max(depth, 0));
-                            SetTableItemValue(&table, path, value);
+                            if (result) {
+                                path.assign(indexes.begin() + 1, indexes.begin() + 1 + std::max(depth, 0));
+                                SetTableItemValue(&table, path, value);
+                            }
                             return true;
                         }))
         return false;
+    // The table has the first level's size of children, at least one once a "[" was read.
+    if (!result)
+        return shape.Largest >= 1;
     if (table.Count() == 0)
         return false;
-    result = std::move(table);
+    *result = std::move(table);
     return true;
 }
 
@@ -408,10 +414,11 @@ qint64 columnTokenCount(QStringView line)
 }
 
 // The column form with at most MaxValues values, and at most the elements a text table holds:
-// both counted before the table is made.
-bool readTextTable(const QString &text, TDynVarArray &result, qint64 maxValues)
+// both counted before the table is made. A null Result only checks the text, as above.
+bool readTextTable(const QString &text, TDynVarArray *result, qint64 maxValues)
 {
-    result = TDynVarArray();
+    if (result)
+        *result = TDynVarArray();
     // First the shape: the values and rows counted, none read.
     ColumnShape shape;
     shape.BlockRows.push_back(0);
@@ -447,27 +454,34 @@ bool readTextTable(const QString &text, TDynVarArray &result, qint64 maxValues)
         return readNestedTextTable(text, result, maxValues);
     if (!fits || values == 0)
         return false;
-    // Then the table, every list of children made to its size at once.
+    // Then the table, every list of children made to its size at once (the values alone read
+    // when only the text is checked).
+    const bool build = result != nullptr;
     TDynVarArray tables, *block = &tables;
     std::size_t blockIndex = 0;
     const auto startBlock = [&] {
+        if (!build)
+            return true;
         block = &tables.AppendChild();
         block->Children().reserve(std::size_t(shape.BlockRows[blockIndex++]));
+        return true;
     };
-    if (shape.Blocks) {
+    if (build && shape.Blocks) {
         tables.Children().reserve(shape.BlockRows.size());
         startBlock();
-    } else {
+    } else if (build) {
         tables.Children().reserve(std::size_t(shape.BlockRows.front()));
     }
     if (!walkColumnText(
             text,
             [&](int lineNumber, QStringView line) {
-                const qint64 count = columnTokenCount(line);
                 TDynVarArray *row = block;
-                if (count > 1) {
-                    row = &block->AppendChild();
-                    row->Children().reserve(std::size_t(count));
+                if (build) {
+                    const qint64 count = columnTokenCount(line);
+                    if (count > 1) {
+                        row = &block->AppendChild();
+                        row->Children().reserve(std::size_t(count));
+                    }
                 }
                 for (qsizetype begin = 0, end = 0; nextColumnToken(line, end, begin, end), begin < line.size();) {
                     bool ok = false;
@@ -478,30 +492,39 @@ bool readTextTable(const QString &text, TDynVarArray &result, qint64 maxValues)
                             conversionFailureText(lineNumber, line.mid(begin, end - begin).toString());
                         return false;
                     }
-                    row->AppendChild(TDynVarArray(value));
+                    if (build)
+                        row->AppendChild(TDynVarArray(value));
                 }
                 return true;
             },
-            [&] {
-                startBlock();
-                return true;
-            }))
+            startBlock))
         return false;
-    result = std::move(tables);
-    return result.Count() > 0;
+    if (!build)
+        return true;
+    *result = std::move(tables);
+    return result->Count() > 0;
 }
 
-// Whether openfile_tab reads Text back from a file of its kind, and why not.
+// The bytes of Text in UTF-8, as a text table is written.
+qint64 utf8Size(QStringView text)
+{
+    qint64 bytes = 0;
+    for (QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes;
+}
+
+// Whether openfile_tab reads Text back from a file of its kind, and why not: its reader's
+// checks, without the table made.
 bool textReadsBack(const QString &text, qint64 maxValues, QString *reason)
 {
     QString why;
-    if (qint64(text.toUtf8().size()) > MaxTableTextBytes) {
+    if (utf8Size(text) > MaxTableTextBytes) {
         why = QStringLiteral("plus de %1 Mo").arg(MaxTableTextBytes / (1024 * 1024));
     } else {
         const QString errorBefore = evalState().ErrorText;
         evalState().ErrorText.clear();
-        TDynVarArray back;
-        const bool ok = readTextTable(text, back, maxValues);
+        const bool ok = readTextTable(text, nullptr, maxValues);
         why = evalState().ErrorText;
         evalState().ErrorText = errorBefore;
         if (ok)
@@ -516,12 +539,12 @@ bool textReadsBack(const QString &text, qint64 maxValues, QString *reason)
 
 bool ReadNestedTextTable(const QString &text, TDynVarArray &result)
 {
-    return readNestedTextTable(text, result, std::numeric_limits<qint64>::max());
+    return readNestedTextTable(text, &result, std::numeric_limits<qint64>::max());
 }
 
 bool ReadTextTable(const QString &text, TDynVarArray &result)
 {
-    return readTextTable(text, result, std::numeric_limits<qint64>::max());
+    return readTextTable(text, &result, std::numeric_limits<qint64>::max());
 }
 
 QString TableFileText(const TDynVarArray &table)
@@ -666,7 +689,7 @@ bool TFOpenTableFile::ReadTableFile(const QString &name)
                 reportCannotOpen(name);
                 return false;
             }
-            return readTextTable(DecodeTableText(bytes), Table, MaxExcelValues);
+            return readTextTable(DecodeTableText(bytes), &Table, MaxExcelValues);
         }
         QByteArray bytes;
         if (!ReadRegularFile(name, MaxTableTextBytes, bytes)) {

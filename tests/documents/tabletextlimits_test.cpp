@@ -13,7 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <functional>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace jorvane;
@@ -33,19 +34,19 @@ protected:
         setDialogs(nullptr);
         evalState().reset();
     }
-    // Writes the file Name in pieces, Piece(k) for k = 0 .. Count-1 (so that a file of tens of
-    // megabytes needs no text of its size in the test).
-    QString write(const QString &name, qint64 count, const std::function<QByteArray(qint64)> &piece)
+    // Writes the file Name, each piece's text as many times as it says (so that a file of tens
+    // of megabytes is written a megabyte at a time).
+    QString write(const QString &name, const std::vector<std::pair<QByteArray, qint64>> &pieces)
     {
         const QString path = folder.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray buffer;
-        for (qint64 k = 0; k < count; ++k) {
-            buffer += piece(k);
-            if (buffer.size() >= (1 << 20) || k == count - 1) {
-                EXPECT_EQ(f.write(buffer), buffer.size());
-                buffer.clear();
+        for (const auto &[text, times] : pieces) {
+            const qint64 perChunk = std::max<qint64>(1, (1 << 20) / text.size());
+            const QByteArray chunk = text.repeated(perChunk);
+            for (qint64 left = times; left > 0; left -= perChunk) {
+                const QByteArray part = left >= perChunk ? chunk : text.repeated(left);
+                EXPECT_EQ(f.write(part), part.size());
             }
         }
         return path;
@@ -68,41 +69,27 @@ protected:
     QTemporaryDir folder;
 };
 
-// A value, its separator, its row or block: the text of piece K of a file whose table has the
-// elements counted beside it.
+// A file's pieces and the elements of its table.
 struct LimitCase {
     const char *Name;
-    qint64 Pieces;
-    std::function<QByteArray(qint64)> Piece;
+    std::vector<std::pair<QByteArray, qint64>> Pieces;
     qint64 Elements;
 };
 
 constexpr qint64 Limit = MaxTableTextElements;
 
-// Files of a table of exactly the elements a text holds, in each layout, and the same with one
-// element more. 2^21 - 1 = 7 * 299593: rows of six values are seven elements each.
+// Files of a table of exactly the elements a text holds, in each layout (Extra 0), and the same
+// with more (Extra 1). 2^21 - 1 = 7 * 299593: rows of six values are seven elements each.
 std::vector<LimitCase> limitCases(qint64 extra)
 {
-    const qint64 rows = (Limit - 1) / 7;
+    const qint64 rows = (Limit - 1) / 7, blocks = (Limit - 2) / 2;
     return {
-        {"leaves", Limit - 1 + extra, [](qint64) { return QByteArray("1\r\n"); }, Limit + extra},
-        {"rows of six", rows + extra, [](qint64) { return QByteArray("1 2 3 4 5 6\r\n"); },
-         Limit + 7 * extra},
-        // Blocks of one value, the last block of two (then three): 1 + 2 * b + 1 elements.
-        {"blocks", (Limit - 2) / 2 + 1 + extra,
-         [last = (Limit - 2) / 2 + extra](qint64 k) {
-             return k == 0 ? QByteArray("1\n") : k <= last - 1 ? QByteArray("\n1\n") : QByteArray("1\n");
-         },
-         Limit + extra},
-        {"nested line", Limit - 1 + extra,
-         [last = Limit - 2 + extra](qint64 k) {
-             return (k == 0 ? QByteArray("[") : QByteArray()) + "-2.5E-003" + (k == last ? "]" : ";");
-         },
-         Limit + extra},
-        {"nested rows", rows + extra,
-         [last = rows - 1 + extra](qint64 k) {
-             return (k == 0 ? QByteArray("[") : QByteArray()) + "[1;2;3;4;5;6]" + (k == last ? "]" : ";\r\n");
-         },
+        {"leaves", {{"1\r\n", Limit - 1 + extra}}, Limit + extra},
+        {"rows of six", {{"1 2 3 4 5 6\r\n", rows + extra}}, Limit + 7 * extra},
+        // Blocks of one value, the last of two (then three): the table, the blocks, the values.
+        {"blocks", {{"1\n", 1}, {"\n1\n", blocks - 1}, {"1\n", 1 + extra}}, 1 + blocks + blocks + 1 + extra},
+        {"nested line", {{"[", 1}, {"-2.5E-003;", Limit - 2 + extra}, {"-2.5E-003]", 1}}, Limit + extra},
+        {"nested rows", {{"[", 1}, {"[1;2;3;4;5;6];\r\n", rows - 1 + extra}, {"[1;2;3;4;5;6]]", 1}},
          Limit + 7 * extra},
     };
 }
@@ -112,14 +99,14 @@ std::vector<LimitCase> limitCases(qint64 extra)
 TEST_F(TableTextLimitsTest, ATextHoldsAsManyElementsAsTheProgramHolds)
 {
     for (const LimitCase &c : limitCases(0)) {
-        const QString path = write(QStringLiteral("at.txt"), c.Pieces, c.Piece);
+        const QString path = write(QStringLiteral("at.txt"), c.Pieces);
         TFOpenTableFile reader;
         ASSERT_TRUE(reader.ReadTableFile(path)) << c.Name << " " << evalState().ErrorText.toStdString();
         EXPECT_EQ(nodes(reader.Table), c.Elements) << c.Name;
         EXPECT_TRUE(evalState().ErrorText.isEmpty()) << c.Name;
     }
     for (const LimitCase &c : limitCases(1)) {
-        const QString path = write(QStringLiteral("over.txt"), c.Pieces, c.Piece);
+        const QString path = write(QStringLiteral("over.txt"), c.Pieces);
         evalState().ErrorText.clear();
         TFOpenTableFile reader;
         EXPECT_FALSE(reader.ReadTableFile(path)) << c.Name;
@@ -139,23 +126,18 @@ TEST_F(TableTextLimitsTest, AHostileTextIsRefusedBeforeItsTableIsMade)
     const qint64 half = qint64(1) << 25;
     struct Case {
         const char *Name;
-        qint64 Pieces;
-        std::function<QByteArray(qint64)> Piece;
+        std::vector<std::pair<QByteArray, qint64>> Pieces;
         QString Error;
     } cases[] = {
-        {"ten million lines", 10000000, [](qint64) { return QByteArray("1\r\n"); }, TableTextTooLargeText()},
-        {"one line of 2^25 values", half, [](qint64) { return QByteArray("1 "); }, TableTextTooLargeText()},
-        {"a nested line of 64 MB", half - 1,
-         [half](qint64 k) { return QByteArray(k == 0 ? "[1" : "1") + (k == half - 2 ? "]" : ";"); },
-         TableTextTooLargeText()},
-        {"blocks of one value", 8000000, [](qint64) { return QByteArray("1\n\n"); }, TableTextTooLargeText()},
-        {"a million levels", 2000001,
-         [](qint64 k) { return QByteArray(k < 1000000 ? "[" : k == 1000000 ? "1" : "]"); }, TableTooDeepText()},
-        {"a thousand levels", 2001,
-         [](qint64 k) { return QByteArray(k < 1000 ? "[" : k == 1000 ? "1" : "]"); }, TableTooDeepText()},
+        {"ten million lines", {{"1\r\n", 10000000}}, TableTextTooLargeText()},
+        {"one line of 2^25 values", {{"1 ", half}}, TableTextTooLargeText()},
+        {"a nested line of 64 MB", {{"[", 1}, {"1;", half - 2}, {"1]", 1}}, TableTextTooLargeText()},
+        {"blocks of one value", {{"1\n\n", 8000000}}, TableTextTooLargeText()},
+        {"a million levels", {{"[", 1000000}, {"1", 1}, {"]", 1000000}}, TableTooDeepText()},
+        {"a thousand levels", {{"[", 1000}, {"1", 1}, {"]", 1000}}, TableTooDeepText()},
     };
     for (const Case &c : cases) {
-        const QString path = write(QStringLiteral("hostile.txt"), c.Pieces, c.Piece);
+        const QString path = write(QStringLiteral("hostile.txt"), c.Pieces);
         ASSERT_LE(QFile(path).size(), qint64(64) * 1024 * 1024) << c.Name;
         evalState().ErrorText.clear();
         TFOpenTableFile reader;
@@ -170,8 +152,7 @@ TEST_F(TableTextLimitsTest, AHostileTextIsRefusedBeforeItsTableIsMade)
     EXPECT_TRUE(script.Texts.isEmpty()) << script.Texts.join(QLatin1Char('\n')).toStdString();
 
     // As deep as a table file holds is read.
-    const QString path = write(QStringLiteral("deep.txt"), 1999,
-                               [](qint64 k) { return QByteArray(k < 999 ? "[" : k == 999 ? "7" : "]"); });
+    const QString path = write(QStringLiteral("deep.txt"), {{"[", 999}, {"7", 1}, {"]", 999}});
     TFOpenTableFile reader;
     ASSERT_TRUE(reader.ReadTableFile(path)) << evalState().ErrorText.toStdString();
     EXPECT_EQ(reader.Table.Depth(), 999);
