@@ -158,31 +158,27 @@ TEST_F(TableTextLimitsTest, AHostileTextIsRefusedBeforeItsTableIsMade)
     EXPECT_EQ(reader.Table.Depth(), 999);
 }
 
-// A table beyond what a text holds is not written as text, saying why, and goes whole to a
-// table file; a value-table export of it is written only once the user, told why it will not
-// open again, still wants it.
+// A table beyond what a text holds is not written as text, saying why, before any file is
+// made (a table file takes it: the table-file tests); one element fewer is written and opens
+// again.
 TEST_F(TableTextLimitsTest, ATableBeyondWhatATextHoldsIsNotWrittenAsText)
 {
     TDynVarArray table;
     table.Children().reserve(std::size_t(Limit));
     for (qint64 k = 0; k < Limit; ++k)
-        table.AppendChild(TDynVarArray(TComplexData(double(k), 0)));
+        table.AppendChild(TDynVarArray(TComplexData(double(k) / 8, 0)));
     TFOpenTableFile writer;
-    const QString text = folder.filePath(QStringLiteral("t.txt")), file = folder.filePath(QStringLiteral("t.jtb"));
-    EXPECT_FALSE(writer.WriteTableToFile(text, table));
-    EXPECT_FALSE(QFile::exists(text));
+    const QString path = folder.filePath(QStringLiteral("t.txt"));
+    EXPECT_FALSE(writer.WriteTableToFile(path, table));
+    EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(evalState().ErrorText,
               QStringLiteral("tableau non enregistré: le fichier texte ne pourrait pas être relu (tableau de trop "
                              "grande taille (plus de 2097152 éléments))"));
     evalState().ErrorText.clear();
-    ASSERT_TRUE(writer.WriteTableToFile(file, table));
-    TFOpenTableFile reader;
-    ASSERT_TRUE(reader.ReadTableFile(file));
-    EXPECT_TRUE(reader.Table.Equals(&table));
-
-    // One value fewer is written and read back.
     table.SetCount(int(Limit - 1));
-    ASSERT_TRUE(writer.WriteTableToFile(text, table)) << evalState().ErrorText.toStdString();
-    ASSERT_TRUE(reader.ReadTableFile(text));
+    ASSERT_TRUE(writer.WriteTableToFile(path, table)) << evalState().ErrorText.toStdString();
+    TFOpenTableFile reader;
+    ASSERT_TRUE(reader.ReadTableFile(path));
     EXPECT_TRUE(reader.Table.Equals(&table));
+    EXPECT_TRUE(script.Texts.isEmpty()) << script.Texts.join(QLatin1Char('\n')).toStdString();
 }
