@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <memory>
 
 namespace jorvane {
 
@@ -308,13 +309,14 @@ bool readNestedTextTable(const QString &source, TDynVarArray *result, qint64 max
         return false;
     }
     // Made level by level from the deepest (the bounds above, not the size of a table built,
-    // limit it): each node of a level is a copy of the one below.
+    // limit it): each node of a level is a copy of the one below, made once.
     TDynVarArray table;
     for (int level = result ? shape.Largest : 0; level >= 1; --level) {
         TDynVarArray node;
-        node.SetCount(shape.Sizes[std::size_t(level)]);
-        for (int k = 0; k < node.Count(); ++k)
-            *node.GetChild(k) = table;
+        const int size = shape.Sizes[std::size_t(level)];
+        node.Children().reserve(std::size_t(size));
+        for (int k = 0; k < size; ++k)
+            node.Children().push_back(std::make_unique<TDynVarArray>(table));
         table = std::move(node);
     }
     // Then the values, each put in its place as it is read.

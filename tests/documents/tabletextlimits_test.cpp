@@ -51,17 +51,21 @@ protected:
         }
         return path;
     }
-    static qint64 nodes(const TDynVarArray &table)
+    // The nodes of Table, and those of them with children.
+    static qint64 nodes(const TDynVarArray &table, qint64 *inner = nullptr)
     {
-        qint64 n = 0;
+        qint64 n = 0, withChildren = 0;
         std::vector<const TDynVarArray *> stack = {&table};
         while (!stack.empty()) {
             const TDynVarArray *node = stack.back();
             stack.pop_back();
             ++n;
+            withChildren += node->Count() > 0;
             for (int k = 0; k < node->Count(); ++k)
                 stack.push_back(node->GetChild(k));
         }
+        if (inner)
+            *inner = withChildren;
         return n;
     }
 
@@ -88,7 +92,7 @@ std::vector<LimitCase> limitCases(qint64 extra)
         {"rows of six", {{"1 2 3 4 5 6\r\n", rows + extra}}, Limit + 7 * extra},
         // Blocks of one value, the last of two (then three): the table, the blocks, the values.
         {"blocks", {{"1\n", 1}, {"\n1\n", blocks - 1}, {"1\n", 1 + extra}}, 1 + blocks + blocks + 1 + extra},
-        {"nested line", {{"[", 1}, {"-2.5E-003;", Limit - 2 + extra}, {"-2.5E-003]", 1}}, Limit + extra},
+        {"nested line", {{"[", 1}, {"25;", Limit - 2 + extra}, {"25]", 1}}, Limit + extra},
         {"nested rows", {{"[", 1}, {"[1;2;3;4;5;6];\r\n", rows - 1 + extra}, {"[1;2;3;4;5;6]]", 1}},
          Limit + 7 * extra},
     };
@@ -96,13 +100,22 @@ std::vector<LimitCase> limitCases(qint64 extra)
 
 } // namespace
 
+// Each element costs one block of memory (a node with children one more, for the list of them):
+// a value read is put in its place, nothing made for it on the way. (Whole numbers, which are
+// read without a block of their own: the reading of other numbers takes a few for a while.)
 TEST_F(TableTextLimitsTest, ATextHoldsAsManyElementsAsTheProgramHolds)
 {
     for (const LimitCase &c : limitCases(0)) {
         const QString path = write(QStringLiteral("at.txt"), c.Pieces);
         TFOpenTableFile reader;
+        const long before = allocationCount;
         ASSERT_TRUE(reader.ReadTableFile(path)) << c.Name << " " << evalState().ErrorText.toStdString();
-        EXPECT_EQ(nodes(reader.Table), c.Elements) << c.Name;
+        const long allocations = allocationCount - before;
+        qint64 inner = 0;
+        EXPECT_EQ(nodes(reader.Table, &inner), c.Elements) << c.Name;
+        if (JORVANE_COUNT_ALLOCATIONS) {
+            EXPECT_LE(allocations, c.Elements + inner + 100) << c.Name;
+        }
         EXPECT_TRUE(evalState().ErrorText.isEmpty()) << c.Name;
     }
     for (const LimitCase &c : limitCases(1)) {
