@@ -61,8 +61,9 @@ bool ReadNestedTextTable(const QString &text, TDynVarArray &result);
 // value).
 QString TableFileText(const TDynVarArray &table);
 // Whether openfile_tab reads Text back from a text file: within the bytes a text file may hold
-// and taken by its reader (no message shown, ErrorText left as it was). When not, *Why is the
-// reader's message or "plus de 64 Mo" (empty when the reader gave none).
+// and taken by its reader (no message shown, ErrorText left as it was), every value read but no
+// table made. When not, *Why is the reader's message or "plus de 64 Mo" (empty when the reader
+// gave none).
 bool TableTextReadsBack(const QString &text, QString *why = nullptr);
 // Whether a workbook made of the tab-separated Text holds no more values than a workbook's
 // reader takes (50,000); the size warning otherwise.
