@@ -2,11 +2,13 @@
 // Table text files opened as openfile_tab opens them (TFOpenTableFile::ReadTableFile on a ".txt"
 // file), in the column form or the nested form: any bytes either give a table or are refused
 // with an empty table. A table given holds no more nodes than the bytes' characters hold (its
-// memory in proportion to the file, a rectangular nested table included), and the text the
-// program's writer writes for it (TableFileText) is read back: the reader reads what the writer
-// writes, infinities and no-numbers included.
+// memory in proportion to the file, a rectangular nested table included) nor than a text table
+// holds, nested no deeper than a table file, and the text the program's writer writes for it
+// (TableFileText) is read back: the reader reads what the writer writes, infinities and
+// no-numbers included.
 #include "documents/tablefiles.h"
 #include "values/evalstate.h"
+#include "values/tablefile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -62,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // Each value takes a character and a blank, each row and block one more value's room at
     // most; a nested node at least a character.
-    if (nodes(reader.Table) > 2 * int64_t(size) + 2)
+    const int64_t made = nodes(reader.Table);
+    if (made > 2 * int64_t(size) + 2 || made > MaxTableTextElements || reader.Table.Depth() >= MaxTableFileDepth)
         std::abort();
     TDynVarArray back;
     if (!ReadTextTable(TableFileText(reader.Table), back))

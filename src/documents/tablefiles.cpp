@@ -1,6 +1,7 @@
 #include "documents/tablefiles.h"
 
 #include "common/text/cp1252.h"
+#include "common/text/numberformat.h"
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
 #include "values/evalstate.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <memory>
 
 namespace jorvane {
 
@@ -52,13 +54,6 @@ QString conversionFailureText(int line, const QString &token)
                           "%1, texte source de l'échec='%2')")
         .arg(line)
         .arg(token);
-}
-
-// Counts the values read against the limit; false (after the size warning) past it.
-bool countValue(qint64 &count, qint64 maxValues)
-{
-    ++count;
-    return count <= maxValues || TableSizeGuard(count);
 }
 
 QString extensionOf(const QString &name)
@@ -137,12 +132,6 @@ qint64 textValueCountOfTable(const TDynVarArray &table)
     return values;
 }
 
-// Sizes of the nested form's levels, and each value with where it goes.
-struct NestedValue {
-    std::vector<int> Path;
-    TComplexData Value;
-};
-
 } // namespace
 
 QString DecodeTableText(const QByteArray &bytes)
@@ -156,37 +145,54 @@ QString DecodeTableText(const QByteArray &bytes)
 
 namespace {
 
-// The nested form with at most MaxValues values (and nodes); a text file's table is further
-// bounded by its characters.
-bool readNestedTextTable(const QString &source, TDynVarArray &result, qint64 maxValues)
+// Characters the nested form leaves out wherever they are: blanks, line ends and NUL.
+bool isNestedSkipped(QChar c)
 {
-    result = TDynVarArray();
-    QString text;
-    text.reserve(source.size());
-    for (QChar c : source)
-        if (c != QChar(0) && c != QLatin1Char('\t') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r') && c != QLatin1Char(' ') && c != QChar(0xA0))
-            text += c;
-    if (text.size() <= 1 || !text.endsWith(QLatin1Char(']')))
-        return false;
-    // The values are collected with their paths and the table is shaped once at the end:
-    // growing it value by value would walk the whole table for every value.
-    std::vector<int> sizes{0}, indexes{0};
-    std::vector<NestedValue> values;
-    int depth = 0, largest = 0;
-    qint64 count = 0;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
+    return c == QChar(0) || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+           || c == QLatin1Char('\r') || c == QLatin1Char(' ') || c == QChar(0xA0);
+}
+
+// The nested form's shape as its brackets give it: each value's place (its index at each
+// level) and each level's size, the largest index it reaches plus one.
+struct NestedShape {
+    std::vector<int> Sizes{0}, Indexes{0};
+    int Largest = 0;
+    qint64 Values = 0;
+};
+
+// Walks the nested form of Source, the characters left out skipped: Visit(Depth, Indexes,
+// Begin, End) sees each value, its text the characters from Begin to End less those left out,
+// and stops the walk by giving false, as a nesting deeper than a table holds does (false,
+// with TableTooDeepText). The walk allocates nothing for a value: a first walk measures the
+// table before any of it is made, a second one fills it.
+template <typename Visit>
+bool walkNestedText(const QString &source, NestedShape &shape, Visit &&visit)
+{
+    std::vector<int> &sizes = shape.Sizes, &indexes = shape.Indexes;
+    int &largest = shape.Largest;
+    int depth = 0;
+    const qsizetype n = source.size();
+    const auto next = [&](qsizetype p) {
+        while (p < n && isNestedSkipped(source[p]))
+            ++p;
+        return p;
+    };
+    // A "]" back to a level above the deepest one starts the levels below it again: each
+    // deeper level but the deepest at -1, the deepest at 0. The levels between are set as the
+    // walk enters them again (resetFrom up to resetTo), so that a "]" costs the same at any
+    // depth.
+    int resetFrom = std::numeric_limits<int>::max(), resetTo = 0;
     const auto closeBracket = [&] {
         --depth;
         if (depth >= 1 && depth < largest) {
-            for (int level = depth + 1; level <= largest - 1; ++level)
-                indexes[std::size_t(level)] = -1;
+            resetFrom = depth + 1;
+            resetTo = largest;
             indexes[std::size_t(largest)] = 0;
         }
     };
+    qsizetype i = next(0);
     while (i < n) {
-        const QChar c = text[i];
+        const QChar c = source[i];
         if (c == QLatin1Char('[')) {
             if (depth > 0 && depth < largest) {
                 int &index = indexes[std::size_t(depth)];
@@ -194,43 +200,42 @@ bool readNestedTextTable(const QString &source, TDynVarArray &result, qint64 max
                 sizes[std::size_t(depth)] = std::max(sizes[std::size_t(depth)], index + 1);
             }
             ++depth;
+            // As deep as a table file holds, and no deeper: a deeper table is none the program
+            // keeps, and its levels would cost memory without values.
+            if (depth >= MaxTableFileDepth) {
+                evalState().ErrorText = TableTooDeepText();
+                return false;
+            }
             if (std::size_t(depth) >= sizes.size()) {
                 sizes.push_back(1);
                 indexes.push_back(0);
             }
             largest = std::max(largest, depth);
-            ++i;
+            if (depth >= resetFrom) {
+                if (depth < resetTo)
+                    indexes[std::size_t(depth)] = -1;
+                resetFrom = depth + 1;
+            }
+            i = next(i + 1);
         } else if (c == QLatin1Char(']')) {
             closeBracket();
-            ++i;
+            i = next(i + 1);
         } else if (c == QLatin1Char(';')) {
-            ++i;
+            i = next(i + 1);
         } else {
             // A run of values up to the "]" that ends it.
             for (;;) {
                 qsizetype end = i;
-                while (end < n && text[end] != QLatin1Char(';') && text[end] != QLatin1Char(']'))
+                while (end < n && source[end] != QLatin1Char(';') && source[end] != QLatin1Char(']'))
                     ++end;
-                bool ok = false;
-                const TComplexData value = StrToTableValue(text.mid(i, end - i), ok);
-                if (!ok) {
-                    evalState().ErrorText =
-                        QStringLiteral("échec de conversion d'une valeur numérique du fichier "
-                                       "source (texte source de l'échec='%1')")
-                            .arg(text);
+                ++shape.Values;
+                if (!visit(depth, indexes, i, end))
                     return false;
-                }
-                if (!countValue(count, maxValues))
-                    return false;
-                values.push_back({std::vector<int>(indexes.begin() + 1,
-                                                   indexes.begin() + 1 + std::max(depth, 0)),
-                                  value});
-                if (end < n && text[end] == QLatin1Char(';')) {
+                if (end < n && source[end] == QLatin1Char(';')) {
                     if (depth >= 1) {
                         int &index = indexes[std::size_t(depth)];
                         ++index;
-                        sizes[std::size_t(depth)] =
-                            std::max(sizes[std::size_t(depth)], index + 1);
+                        sizes[std::size_t(depth)] = std::max(sizes[std::size_t(depth)], index + 1);
                     }
                     i = end + 1;
                     continue;
@@ -240,46 +245,128 @@ bool readNestedTextTable(const QString &source, TDynVarArray &result, qint64 max
             }
         }
     }
-    if (values.empty())
+    return true;
+}
+
+QString withoutNestedSkipped(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text)
+        if (!isNestedSkipped(c))
+            kept += c;
+    return kept;
+}
+
+} // namespace
+
+QString TableTextTooLargeText()
+{
+    return QStringLiteral("tableau de trop grande taille (plus de %1 éléments)")
+        .arg(FormatInteger(MaxTableTextElements));
+}
+
+namespace {
+
+// The nested form with at most MaxValues values (and nodes); a text file's table is further
+// bounded by its characters and by the elements a text table holds, both measured before the
+// table is made. A null Result only checks the text: every value read, no table made.
+bool readNestedTextTable(const QString &source, TDynVarArray *result, qint64 maxValues)
+{
+    if (result)
+        *result = TDynVarArray();
+    qsizetype kept = 0;
+    QChar last;
+    for (QChar c : source)
+        if (!isNestedSkipped(c)) {
+            ++kept;
+            last = c;
+        }
+    if (kept <= 1 || last != QLatin1Char(']'))
+        return false;
+    // First the shape alone, the values counted, not read.
+    NestedShape shape;
+    if (!walkNestedText(source, shape, [&](int, const std::vector<int> &, qsizetype, qsizetype) {
+            return shape.Values <= maxValues || TableSizeGuard(shape.Values);
+        }))
+        return false;
+    if (shape.Values == 0)
         return false;
     // The rectangular table has the product of the level sizes as its last level: guard it
     // before it is made. Its writer writes at least a character for each node (a value, or the
     // brackets of a row), so that a table of more nodes than the text has characters is none
     // it wrote: refused, the memory it takes staying in proportion to the text.
-    const qint64 bound = std::min<qint64>(maxValues, text.size());
+    const qint64 bound = std::min<qint64>(maxValues, kept);
     qint64 nodes = 0, product = 1;
-    for (int level = 1; level <= largest; ++level) {
-        product = std::min<qint64>(product * sizes[std::size_t(level)], bound + 1);
+    for (int level = 1; level <= shape.Largest; ++level) {
+        product = std::min<qint64>(product * shape.Sizes[std::size_t(level)], bound + 1);
         nodes = std::min<qint64>(nodes + product, bound + 1);
     }
     if (nodes > bound && (nodes <= maxValues || !TableSizeGuard(nodes)))
         return false;
-    // Made level by level from the deepest (the bound above, not the size of a table built,
-    // limits it): each node of a level is a copy of the one below.
+    if (nodes + 1 > MaxTableTextElements) {
+        evalState().ErrorText = TableTextTooLargeText();
+        return false;
+    }
+    // Made level by level from the deepest (the bounds above, not the size of a table built,
+    // limit it): each node of a level is a copy of the one below, made once.
     TDynVarArray table;
-    for (int level = largest; level >= 1; --level) {
+    for (int level = result ? shape.Largest : 0; level >= 1; --level) {
         TDynVarArray node;
-        node.SetCount(sizes[std::size_t(level)]);
-        for (int k = 0; k < node.Count(); ++k)
-            *node.GetChild(k) = table;
+        const int size = shape.Sizes[std::size_t(level)];
+        node.Children().reserve(std::size_t(size));
+        for (int k = 0; k < size; ++k)
+            node.Children().push_back(std::make_unique<TDynVarArray>(table));
         table = std::move(node);
     }
-    for (const NestedValue &v : values)
-        SetTableItemValue(&table, v.Path, v.Value);
+    // Then the values, each put in its place as it is read.
+    NestedShape filled;
+    std::vector<int> path;
+    if (!walkNestedText(source, filled,
+                        [&](int depth, const std::vector<int> &indexes, qsizetype begin, qsizetype end) {
+                            const QStringView token = QStringView(source).mid(begin, end - begin);
+                            bool ok = false;
+                            const TComplexData value = std::any_of(token.begin(), token.end(), isNestedSkipped)
+                                                           ? StrToTableValue(withoutNestedSkipped(token), ok)
+                                                           : StrToTableValue(QString::fromRawData(token.data(), token.size()), ok);
+                            if (!ok) {
+                                evalState().ErrorText =
+                                    QStringLiteral("échec de conversion d'une valeur numérique du "
+                                                   "fichier source (texte source de l'échec='%1')")
+                                        .arg(withoutNestedSkipped(source));
+                                return false;
+                            }
+                            if (result) {
+                                path.assign(indexes.begin() + 1, indexes.begin() + 1 + std::max(depth, 0));
+                                SetTableItemValue(&table, path, value);
+                            }
+                            return true;
+                        }))
+        return false;
+    // The table has the first level's size of children, at least one once a "[" was read.
+    if (!result)
+        return shape.Largest >= 1;
     if (table.Count() == 0)
         return false;
-    result = std::move(table);
+    *result = std::move(table);
     return true;
 }
 
-// The column form with at most MaxValues values.
-bool readTextTable(const QString &text, TDynVarArray &result, qint64 maxValues)
+// The column form's shape: the rows of each block, and whether the text is in the nested form
+// instead (line 1 starting with "[").
+struct ColumnShape {
+    bool Nested = false;
+    bool Blocks = false;
+    std::vector<int> BlockRows;
+};
+
+// Walks the lines of the column form: Row(LineNumber, Line) for each line that makes a row
+// (one holding a value), NewBlock() before the first row of each block after the first.
+// False as soon as one of them gives false.
+template <typename Row, typename NewBlock>
+bool walkColumnText(const QString &text, Row &&row, NewBlock &&newBlock)
 {
-    result = TDynVarArray();
-    TDynVarArray tables, block;
-    bool threeD = false;
-    int blankLines = 0;
-    qint64 count = 0;
+    int blankLines = 0, rows = 0;
     int lineNumber = 0;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -291,71 +378,155 @@ bool readTextTable(const QString &text, TDynVarArray &result, qint64 maxValues)
         start = end + 1;
         ++lineNumber;
         const bool blank = isBlankLine(line);
-        if (block.Count() > 0 && blank) {
+        if (rows > 0 && blank) {
             ++blankLines;
             continue;
         }
-        if (!blank && blankLines > 0) {
+        if (blank)
+            continue;
+        if (blankLines > 0) {
             blankLines = 0;
-            if (block.Count() > 0) {
-                threeD = true;
-                tables.AppendChild(std::move(block));
-                block = TDynVarArray();
-            }
-        }
-        TDynVarArray row;
-        qsizetype i = 0;
-        const qsizetype m = line.size();
-        bool first = true;
-        while (i < m) {
-            while (i < m && (isBlank(line[i]) || line[i] == QLatin1Char('\r')))
-                ++i;
-            if (i >= m)
-                break;
-            qsizetype tokenEnd = i;
-            while (tokenEnd < m && !isBlank(line[tokenEnd]) && line[tokenEnd] != QLatin1Char('\r'))
-                ++tokenEnd;
-            const QString token = line.mid(i, tokenEnd - i).toString();
-            if (first && lineNumber == 1 && token.startsWith(QLatin1Char('[')))
-                return readNestedTextTable(text, result, maxValues);
-            first = false;
-            bool ok = false;
-            const TComplexData value = StrToTableValue(token, ok);
-            if (!ok) {
-                evalState().ErrorText = conversionFailureText(lineNumber, token);
+            if (!newBlock())
                 return false;
-            }
-            if (!countValue(count, maxValues))
-                return false;
-            row.AppendChild(TDynVarArray(value));
-            i = tokenEnd;
         }
-        if (row.Count() == 1)
-            block.AppendChild(TDynVarArray(row.GetChild(0)->Value));
-        else if (row.Count() > 1)
-            block.AppendChild(std::move(row));
+        ++rows;
+        if (!row(lineNumber, line))
+            return false;
     }
-    if (threeD) {
-        if (block.Count() > 0)
-            tables.AppendChild(std::move(block));
-        result = std::move(tables);
-    } else {
-        result = std::move(block);
-    }
-    return result.Count() > 0;
+    return true;
 }
 
-// Whether openfile_tab reads Text back from a file of its kind, and why not.
+// The start and end of the value at or after I in Line (Begin == Line's size when none).
+void nextColumnToken(QStringView line, qsizetype i, qsizetype &begin, qsizetype &end)
+{
+    const qsizetype m = line.size();
+    while (i < m && (isBlank(line[i]) || line[i] == QLatin1Char('\r')))
+        ++i;
+    begin = end = i;
+    while (end < m && !isBlank(line[end]) && line[end] != QLatin1Char('\r'))
+        ++end;
+}
+
+qint64 columnTokenCount(QStringView line)
+{
+    qint64 count = 0;
+    for (qsizetype begin = 0, end = 0; nextColumnToken(line, end, begin, end), begin < line.size();)
+        ++count;
+    return count;
+}
+
+// The column form with at most MaxValues values, and at most the elements a text table holds:
+// both counted before the table is made. A null Result only checks the text, as above.
+bool readTextTable(const QString &text, TDynVarArray *result, qint64 maxValues)
+{
+    if (result)
+        *result = TDynVarArray();
+    // First the shape: the values and rows counted, none read.
+    ColumnShape shape;
+    shape.BlockRows.push_back(0);
+    qint64 values = 0, nodes = 1;
+    bool fits = walkColumnText(
+        text,
+        [&](int lineNumber, QStringView line) {
+            qsizetype begin = 0, end = 0;
+            nextColumnToken(line, 0, begin, end);
+            if (lineNumber == 1 && line[begin] == QLatin1Char('[')) {
+                shape.Nested = true;
+                return false;
+            }
+            const qint64 count = columnTokenCount(line);
+            values += count;
+            // A row of one value is a leaf of its block, a longer one a node of its own.
+            nodes += count == 1 ? 1 : count + 1;
+            ++shape.BlockRows.back();
+            if (values > maxValues && !TableSizeGuard(maxValues + 1))
+                return false;
+            if (nodes + (shape.Blocks ? qint64(shape.BlockRows.size()) : 0) > MaxTableTextElements) {
+                evalState().ErrorText = TableTextTooLargeText();
+                return false;
+            }
+            return true;
+        },
+        [&] {
+            shape.Blocks = true;
+            shape.BlockRows.push_back(0);
+            return true;
+        });
+    if (shape.Nested)
+        return readNestedTextTable(text, result, maxValues);
+    if (!fits || values == 0)
+        return false;
+    // Then the table, every list of children made to its size at once (the values alone read
+    // when only the text is checked).
+    const bool build = result != nullptr;
+    TDynVarArray tables, *block = &tables;
+    std::size_t blockIndex = 0;
+    const auto startBlock = [&] {
+        if (!build)
+            return true;
+        block = &tables.AppendChild();
+        block->Children().reserve(std::size_t(shape.BlockRows[blockIndex++]));
+        return true;
+    };
+    if (build && shape.Blocks) {
+        tables.Children().reserve(shape.BlockRows.size());
+        startBlock();
+    } else if (build) {
+        tables.Children().reserve(std::size_t(shape.BlockRows.front()));
+    }
+    if (!walkColumnText(
+            text,
+            [&](int lineNumber, QStringView line) {
+                TDynVarArray *row = block;
+                if (build) {
+                    const qint64 count = columnTokenCount(line);
+                    if (count > 1) {
+                        row = &block->AppendChild();
+                        row->Children().reserve(std::size_t(count));
+                    }
+                }
+                for (qsizetype begin = 0, end = 0; nextColumnToken(line, end, begin, end), begin < line.size();) {
+                    bool ok = false;
+                    const TComplexData value =
+                        StrToTableValue(QString::fromRawData(line.data() + begin, end - begin), ok);
+                    if (!ok) {
+                        evalState().ErrorText =
+                            conversionFailureText(lineNumber, line.mid(begin, end - begin).toString());
+                        return false;
+                    }
+                    if (build)
+                        row->AppendChild(TDynVarArray(value));
+                }
+                return true;
+            },
+            startBlock))
+        return false;
+    if (!build)
+        return true;
+    *result = std::move(tables);
+    return result->Count() > 0;
+}
+
+// The bytes of Text in UTF-8, as a text table is written.
+qint64 utf8Size(QStringView text)
+{
+    qint64 bytes = 0;
+    for (QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes;
+}
+
+// Whether openfile_tab reads Text back from a file of its kind, and why not: its reader's
+// checks, without the table made.
 bool textReadsBack(const QString &text, qint64 maxValues, QString *reason)
 {
     QString why;
-    if (qint64(text.toUtf8().size()) > MaxTableTextBytes) {
+    if (utf8Size(text) > MaxTableTextBytes) {
         why = QStringLiteral("plus de %1 Mo").arg(MaxTableTextBytes / (1024 * 1024));
     } else {
         const QString errorBefore = evalState().ErrorText;
         evalState().ErrorText.clear();
-        TDynVarArray back;
-        const bool ok = readTextTable(text, back, maxValues);
+        const bool ok = readTextTable(text, nullptr, maxValues);
         why = evalState().ErrorText;
         evalState().ErrorText = errorBefore;
         if (ok)
@@ -370,12 +541,12 @@ bool textReadsBack(const QString &text, qint64 maxValues, QString *reason)
 
 bool ReadNestedTextTable(const QString &text, TDynVarArray &result)
 {
-    return readNestedTextTable(text, result, std::numeric_limits<qint64>::max());
+    return readNestedTextTable(text, &result, std::numeric_limits<qint64>::max());
 }
 
 bool ReadTextTable(const QString &text, TDynVarArray &result)
 {
-    return readTextTable(text, result, std::numeric_limits<qint64>::max());
+    return readTextTable(text, &result, std::numeric_limits<qint64>::max());
 }
 
 QString TableFileText(const TDynVarArray &table)
@@ -520,14 +691,16 @@ bool TFOpenTableFile::ReadTableFile(const QString &name)
                 reportCannotOpen(name);
                 return false;
             }
-            return readTextTable(DecodeTableText(bytes), Table, MaxExcelValues);
+            return readTextTable(DecodeTableText(bytes), &Table, MaxExcelValues);
         }
         QByteArray bytes;
         if (!ReadRegularFile(name, MaxTableTextBytes, bytes)) {
             reportCannotOpen(name);
             return false;
         }
-        return ReadTextTable(DecodeTableText(bytes), Table);
+        const QString text = DecodeTableText(bytes);
+        bytes = QByteArray();
+        return ReadTextTable(text, Table);
     } catch (const std::bad_alloc &) {
         Table = TDynVarArray();
         reportCannotOpen(name);

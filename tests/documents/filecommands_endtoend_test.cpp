@@ -86,3 +86,25 @@ TEST(FileCommandsEndToEnd, OpenfileTabReadsBothTextForms)
     EXPECT_EQ(result(out[3]), QStringLiteral("4"));
     EXPECT_NE(result(out[4]), QStringLiteral("4"));
 }
+
+// A text beyond the elements a text table holds, or nested deeper than a table, is refused
+// with its reason as openfile_tab's result; the run goes on.
+TEST(FileCommandsEndToEnd, OpenfileTabSaysWhyATextIsTooLarge)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto &[name, text] : {std::pair{"big.txt", QByteArray("1\r\n").repeated(2097152)},
+                                     std::pair{"deep.txt", QByteArray(1000, '[') + '1' + QByteArray(1000, ']')},
+                                     std::pair{"c.txt", QByteArray("1 2\n3 4\n")}}) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(text), text.size());
+    }
+    const QList<QJsonObject> out = runLines(
+        folder.path(), {QStringLiteral("kq=openfile_tab(\"big.txt\")"), QStringLiteral("kq=openfile_tab(\"deep.txt\")"),
+                        QStringLiteral("kq=openfile_tab(\"c.txt\")"), QStringLiteral("kq[1;1]-kq[0;0]")});
+    ASSERT_EQ(out.size(), 4);
+    EXPECT_EQ(result(out[0]), QStringLiteral("tableau de trop grande taille (plus de 2097152 éléments)"));
+    EXPECT_EQ(result(out[1]), QStringLiteral("tableau de trop grande taille (plus de 999 niveaux imbriqués)"));
+    EXPECT_EQ(result(out[3]), QStringLiteral("3"));
+}

@@ -102,6 +102,11 @@ TEST_F(TableFilesTest, TextFormsReadAsTheirLayoutSays)
         {"[[1;2][3;4]]", "[[1;2];[3;4]]"},
         {"[1 2;3]", "[12;3]"},
         {"[[[1;2];[3;4]];[[5;6];[7;8]]]", "[[[1;2];[3;4]];[[5;6];[7;8]]]"},
+        // Ragged deeper levels: each row of a block starts again at the first place of its
+        // level, the missing places 0.
+        {"[[[1;2];[3;4]];[[5]]]", "[[[1;2];[3;4]];[[5;0];[0;0]]]"},
+        {"[[[1];[2;3]];[[4;5;6]];[[7]]]", "[[[1;0;0];[2;3;0]];[[4;5;6];[0;0;0]];[[7;0;0];[0;0;0]]]"},
+        {"[[[[1;2]]];[[[3]];[[4]]]]", "[[[[1;2]];[[0;0]]];[[[3;0]];[[4;0]]]]"},
     };
     for (const Case &c : cases) {
         TDynVarArray t;

@@ -1,6 +1,7 @@
 #include "common/files/binaryfields.h"
 #include "common/files/binarycounts.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <bit>
 #include <cstring>
@@ -159,12 +160,20 @@ QString BinaryFieldError::message() const
 
 BinaryReader::BinaryReader(const QByteArray &data) : m_data(data) {}
 
-BinaryReader::BinaryReader(QIODevice *device) : m_device(device) {}
+BinaryReader::BinaryReader(QIODevice *device) : m_device(device)
+{
+    // A file open for reading alone keeps its size while it is read: asked once here rather
+    // than for every field (each time a system call, which made a table file of millions of
+    // nodes take seconds).
+    if (const auto *file = qobject_cast<const QFileDevice *>(device);
+        file && file->isReadable() && !file->isWritable() && !file->isSequential())
+        m_fileSize = file->size();
+}
 
 bool BinaryReader::atEnd() const
 {
     if (m_device)
-        return m_device->atEnd();
+        return m_fileSize >= 0 ? m_device->pos() >= m_fileSize : m_device->atEnd();
     return m_offset >= m_data.size();
 }
 
@@ -180,7 +189,7 @@ qint64 BinaryReader::bytesLeft() const
     if (m_device) {
         if (m_device->isSequential())
             return -1;
-        return qMax<qint64>(0, m_device->size() - m_device->pos());
+        return qMax<qint64>(0, (m_fileSize >= 0 ? m_fileSize : m_device->size()) - m_device->pos());
     }
     return m_data.size() - m_offset;
 }

@@ -71,6 +71,7 @@ private:
     QByteArray *m_record = nullptr;
     qint64 m_offset = 0;   // in m_data
     qint64 m_consumed = 0; // from a sequential device
+    qint64 m_fileSize = -1; // of a file open for reading alone, -1 for any other device
 };
 
 // Writes fields to a device (such as the memory buffer of a save, common/files/fileaccess.h) or
