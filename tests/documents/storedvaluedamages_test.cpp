@@ -145,6 +145,19 @@ protected:
         return true;
     }
 
+    // An operator file, or the calculator's share of a document, read (and applied).
+    bool opens(bool document, const QByteArray &bytes, bool apply)
+    {
+        return document ? readState(bytes, apply) : loadOperators(bytes);
+    }
+    // The file the program saved opens in the mode of the moment, and saves to its bytes again.
+    void expectOpensAndSavesBack(bool document, const QByteArray &good, const std::string &what)
+    {
+        const bool readReal = evalState().BNumberModeReal;
+        ASSERT_TRUE(opens(document, good, true)) << what << " read in real mode " << readReal;
+        EXPECT_EQ(document ? writtenState() : saved(), good) << what << " read in real mode " << readReal;
+    }
+
     std::unique_ptr<THeadlessCalculatorState> host;
 };
 
@@ -178,13 +191,9 @@ TEST_F(StoredValueDamagesTest, EveryConstantRowsStoredValueAndEveryComputedTable
             for (const bool document : {false, true}) {
                 const QByteArray &good = files[document];
                 const std::string what = setting + (document ? " document" : " operator file");
-                const auto opens = [&](const QByteArray &b, bool apply) {
-                    return document ? readState(b, apply) : loadOperators(b);
-                };
                 for (const bool readReal : {false, true}) {
                     evalState().BNumberModeReal = readReal;
-                    ASSERT_TRUE(opens(good, true)) << what << " read in real mode " << readReal;
-                    EXPECT_EQ(document ? writtenState() : saved(), good) << what << " read in real mode " << readReal;
+                    expectOpensAndSavesBack(document, good, what);
                     // 1 + sqrt(2)/2 + 3/4; 2 + 2/2 + 2/4; 1 + 2 + inf; the mean of 1, -inf, inf.
                     EXPECT_NEAR(enter(QStringLiteral("g7(0.5)")).toDouble(), 2.45710678118654752, 1e-13) << what;
                     EXPECT_EQ(enter(QStringLiteral("ga(0.5)")), QStringLiteral("3.5")) << what;
@@ -198,7 +207,7 @@ TEST_F(StoredValueDamagesTest, EveryConstantRowsStoredValueAndEveryComputedTable
                         const QByteArray damaged = WithDouble(good, at, d);
                         for (const bool readReal : {false, true}) {
                             evalState().BNumberModeReal = readReal;
-                            EXPECT_FALSE(opens(damaged, false)) << what << ": the value " << v << " at " << at
+                            EXPECT_FALSE(opens(document, damaged, false)) << what << ": the value " << v << " at " << at
                                                                 << " made " << d << ", read in real mode " << readReal;
                             ++refused;
                         }
@@ -293,10 +302,11 @@ TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitO
     };
     // Tokens of functions whose values the analysis computed: the definition (U the unit), the
     // token's text as the file keeps it (U the unit) in complex mode and in real mode (where
-    // the analysis writes its numbers back without imaginary parts), a table's or a value's.
+    // the analysis writes its numbers back without imaginary parts), a table's or a value's, and
+    // whether its real parts are held to the last bit (a unit of the last place is a damage).
     struct Computed {
         const char *Definition, *Text, *RealText;
-        bool Table;
+        bool Table, Exact = false;
     };
     const Computed functions[] = {
         {"wi1(x)=polyval(table[1;2U;sqrt(-4)];x)", "(table[1;2U;sqrt(-4)];", "(table[1;0;sqrt(-4)];", true},
@@ -306,6 +316,7 @@ TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitO
         {"wi5(x)=x*create_vect(3;sqrt(2))[2]", "create_vect(3;sqrt(2))[2]", nullptr, false},
         {"wi6(x)=polyval(create_squaremat(2;sqrt(3))[0];x)", "(create_squaremat(2;sqrt(3))[0];", nullptr, true},
         {"wi7(x)=x+sqrt(99)", "sqrt(99)", nullptr, false},
+        {"wi8(x)=polyval(table[8*pi;-cexp;4*kj];x)", "(table[8*pi;-cexp;4*kj];", nullptr, true, true},
     };
     const double inf = std::numeric_limits<double>::infinity();
     int refused = 0;
@@ -324,13 +335,9 @@ TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitO
             for (const bool document : {false, true}) {
                 const QByteArray &good = files[document];
                 const std::string what = setting + (document ? " document" : " operator file");
-                const auto opens = [&](const QByteArray &b, bool apply) {
-                    return document ? readState(b, apply) : loadOperators(b);
-                };
                 for (const bool readReal : {false, true}) {
                     evalState().BNumberModeReal = readReal;
-                    ASSERT_TRUE(opens(good, true)) << what << " read in real mode " << readReal;
-                    EXPECT_EQ(document ? writtenState() : saved(), good) << what << " read in real mode " << readReal;
+                    expectOpensAndSavesBack(document, good, what);
                 }
                 // Where each value lies, and the values written over it.
                 struct Damage {
@@ -384,8 +391,12 @@ TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitO
                     for (const qsizetype leaf : f->Table ? LeafValues(good, value) : std::vector<qsizetype>{value})
                         parts.insert(parts.end(), {leaf, leaf + 8});
                     EXPECT_GE(parts.size(), f->Table ? 4u : 2u) << what << ": " << f->Definition;
-                    for (const qsizetype part : parts)
-                        damages.push_back({part, usual(DoubleAt(good, part)), f->Definition});
+                    for (size_t k = 0; k < parts.size(); ++k) {
+                        const double v = DoubleAt(good, parts[k]);
+                        std::vector<double> values = usual(v);
+                        if (f->Exact && k % 2 == 0) values.insert(values.end(), {std::nextafter(v, inf), std::nextafter(v, -inf)});
+                        damages.push_back({parts[k], values, f->Definition});
+                    }
                 }
                 for (const Damage &damage : damages) {
                     const double v = DoubleAt(good, damage.At);
@@ -396,7 +407,7 @@ TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitO
                         const QByteArray damaged = WithDouble(good, damage.At, d);
                         for (const bool readReal : {false, true}) {
                             evalState().BNumberModeReal = readReal;
-                            EXPECT_FALSE(opens(damaged, false))
+                            EXPECT_FALSE(opens(document, damaged, false))
                                 << what << ": " << damage.What << ", the value " << v << " at " << damage.At
                                 << " made " << std::hexfloat << d << std::defaultfloat << ", read in real mode "
                                 << readReal;

@@ -1511,6 +1511,34 @@ bool TablesAlike(const TDynVarArray &stored, const TDynVarArray &again)
     return true;
 }
 
+// A table whose text is one literal alone ("table[pi;-cexp;2]") holds each element whose text
+// computes without rounding (ExactValueOfText) to the last bit, as a stored constant does; its
+// leaves, in order, are its elements. Tables of any other text hold what TablesAlike holds.
+bool ElementsHeldExactly(const TDynVarArray &table, const QString &text)
+{
+    const std::optional<QString> run = FoldedRunText(text);
+    const std::optional<std::vector<TRunLiteral>> literals = run ? LiteralsOfRun(*run) : std::nullopt;
+    if (!literals || literals->size() != 1 || !literals->front().Indices.empty() || literals->front().Start != 0
+        || literals->front().End != run->size())
+        return true;
+    std::vector<const TDynVarArray *> leaves, stack = {&table};
+    while (!stack.empty()) {
+        const TDynVarArray *node = stack.back();
+        stack.pop_back();
+        if (node->Count() == 0) leaves.push_back(node);
+        for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
+    }
+    size_t leaf = 0;
+    for (const TLiteralStep &step : literals->front().Steps) {
+        if (step.What != TLiteralStep::Element) continue;
+        if (leaf >= leaves.size()) return true;
+        const TComplexData &value = leaves[leaf++]->Value;
+        if (const std::optional<double> held = ExactValueOfText(step.Text))
+            if (value.Real != *held || value.Imaginary != 0.0) return false;
+    }
+    return true;
+}
+
 // A table the analysis computed from a text holds what that text computes, as a folded value
 // does: a node changed in the file would answer another table under the same text. The text is
 // computed again under each number mode and unit (TablesOfText) and the table must be alike to
@@ -1521,7 +1549,7 @@ bool TableFitsText(const TDynVarArray &table, const QString &text)
     const std::optional<std::vector<TDynVarArray>> computed = TablesOfText(text);
     if (!computed) return TableMatchesText(table, text);
     for (const TDynVarArray &again : *computed) {
-        if (TablesAlike(table, again)) return true;
+        if (TablesAlike(table, again)) return ElementsHeldExactly(table, text);
         if (!again.IsSorted(true)) {
             TDynVarArray sorted = again;
             sorted.Sort(true);
