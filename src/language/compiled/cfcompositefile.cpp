@@ -731,7 +731,7 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
 // to it to the last bit. Nothing for any other text.
 std::optional<double> ExactValueOfText(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    static const QRegularExpression number(QStringLiteral("(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     double value = 1.0;
     bool negative = false;
     // Where a sign may stand (the start, after "(" or "*"), where a factor may, and whether the
@@ -769,7 +769,9 @@ std::optional<double> ExactValueOfText(const QString &text)
         bool isNumber = false;
         if (c.isDigit() || c == QLatin1Char('.')) {
             if (!factorAllowed) return std::nullopt;
-            const QRegularExpressionMatch m = number.match(text.mid(i));
+            // Matched where it stands, the text not copied: one pass over it.
+            const QRegularExpressionMatch m =
+                number.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             if (!m.hasMatch()) return std::nullopt;
             const std::optional<TComplexData> read = NumberOfText(m.captured(0), StoredNumberUnits[0]);
             if (!read || read->Imaginary != 0.0) return std::nullopt;
