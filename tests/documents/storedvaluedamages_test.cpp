@@ -418,7 +418,8 @@ TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitO
             }
         }
     }
-    EXPECT_GE(refused, 1000);
+    // 2,672 damages (7 stored constants, 8 computed tokens; 4 settings, 2 files, 2 read modes).
+    EXPECT_GE(refused, 2600);
 }
 
 } // namespace

@@ -856,7 +856,6 @@ bool FoldedAlike(double stored, double again)
     return SameShownPart(stored, again);
 }
 
-
 bool ValuesAlike(const TComplexData &stored, const TComplexData &again)
 {
     return FoldedAlike(stored.Real, again.Real) && FoldedAlike(stored.Imaginary, again.Imaginary);
