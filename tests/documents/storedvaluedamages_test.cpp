@@ -16,7 +16,9 @@
 #include <QScopeGuard>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -143,6 +145,19 @@ protected:
         return true;
     }
 
+    // An operator file, or the calculator's share of a document, read (and applied).
+    bool opens(bool document, const QByteArray &bytes, bool apply)
+    {
+        return document ? readState(bytes, apply) : loadOperators(bytes);
+    }
+    // The file the program saved opens in the mode of the moment, and saves to its bytes again.
+    void expectOpensAndSavesBack(bool document, const QByteArray &good, const std::string &what)
+    {
+        const bool readReal = evalState().BNumberModeReal;
+        ASSERT_TRUE(opens(document, good, true)) << what << " read in real mode " << readReal;
+        EXPECT_EQ(document ? writtenState() : saved(), good) << what << " read in real mode " << readReal;
+    }
+
     std::unique_ptr<THeadlessCalculatorState> host;
 };
 
@@ -176,13 +191,9 @@ TEST_F(StoredValueDamagesTest, EveryConstantRowsStoredValueAndEveryComputedTable
             for (const bool document : {false, true}) {
                 const QByteArray &good = files[document];
                 const std::string what = setting + (document ? " document" : " operator file");
-                const auto opens = [&](const QByteArray &b, bool apply) {
-                    return document ? readState(b, apply) : loadOperators(b);
-                };
                 for (const bool readReal : {false, true}) {
                     evalState().BNumberModeReal = readReal;
-                    ASSERT_TRUE(opens(good, true)) << what << " read in real mode " << readReal;
-                    EXPECT_EQ(document ? writtenState() : saved(), good) << what << " read in real mode " << readReal;
+                    expectOpensAndSavesBack(document, good, what);
                     // 1 + sqrt(2)/2 + 3/4; 2 + 2/2 + 2/4; 1 + 2 + inf; the mean of 1, -inf, inf.
                     EXPECT_NEAR(enter(QStringLiteral("g7(0.5)")).toDouble(), 2.45710678118654752, 1e-13) << what;
                     EXPECT_EQ(enter(QStringLiteral("ga(0.5)")), QStringLiteral("3.5")) << what;
@@ -196,7 +207,7 @@ TEST_F(StoredValueDamagesTest, EveryConstantRowsStoredValueAndEveryComputedTable
                         const QByteArray damaged = WithDouble(good, at, d);
                         for (const bool readReal : {false, true}) {
                             evalState().BNumberModeReal = readReal;
-                            EXPECT_FALSE(opens(damaged, false)) << what << ": the value " << v << " at " << at
+                            EXPECT_FALSE(opens(document, damaged, false)) << what << ": the value " << v << " at " << at
                                                                 << " made " << d << ", read in real mode " << readReal;
                             ++refused;
                         }
@@ -253,6 +264,162 @@ TEST_F(StoredValueDamagesTest, AValueThroughALiteralWithAnElementFailingInRealMo
                 EXPECT_FALSE(loadOperators(WithDouble(good, place, 5.0))) << savedReal << readReal;
             }
     }
+}
+
+// The text a double shows with 15 significant digits, written independently of the program's
+// formatter.
+std::string Shown15(double v)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.14e", v);
+    return text;
+}
+
+// Stored values held to their texts in every setting. A stored constant whose text computes
+// without rounding (a built-in constant's row, its sign, a product a double holds exactly) is
+// held to the last bit; one whose text rounds, to the digits the program shows. Tables and
+// values computed with the imaginary unit, and parts of create_* tables taken by indices, are
+// held to what the settings that can compute their texts give: the unit j, which reads no "2i",
+// adds nothing but does not let any value pass. Each damaged in operator files and documents
+// saved in either mode with either unit, read in either mode, is refused; undamaged, the work
+// opens and saves to its bytes again.
+TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitOrByIndicesDamagedAreRefused)
+{
+    const auto restore = qScopeGuard([] { evalState().reset(); });
+    const double pi = 3.141592653589793115997963468544185161590576171875;
+    const double e = 2.718281828459045090795598298427648842334747314453125;
+    // Stored constants: the value each text computes, from its digits (2*kj, kj being
+    // 483597898000000: 967195796000000, which a double holds) or correctly rounded (sqrt).
+    struct Held {
+        const char *Definition;
+        double Value;
+        bool Exact;
+    };
+    const Held constants[] = {
+        {"kq=pi", pi, true},          {"kr=cexp", e, true},           {"ks=2*kj", 967195796000000.0, true},
+        {"kt=-pi", -pi, true},        {"ku=(2pi)", 2 * pi, true},     {"kv=sqrt(97)", std::sqrt(97.0), false},
+        {"kw=4*cexp", 4 * e, true},
+    };
+    // Tokens of functions whose values the analysis computed: the definition (U the unit), the
+    // token's text as the file keeps it (U the unit) in complex mode and in real mode (where
+    // the analysis writes its numbers back without imaginary parts), a table's or a value's, and
+    // whether its real parts are held to the last bit (a unit of the last place is a damage).
+    struct Computed {
+        const char *Definition, *Text, *RealText;
+        bool Table, Exact = false;
+    };
+    const Computed functions[] = {
+        {"wi1(x)=polyval(table[1;2U;sqrt(-4)];x)", "(table[1;2U;sqrt(-4)];", "(table[1;0;sqrt(-4)];", true},
+        {"wi2(x)=x+som_vect(table[U;cosh(800)*U])", "table[U;cosh(800)*U])", "table[0;cosh(800)*0])", true},
+        {"wi3(x)=polyval(table[1;2;3]*U;x)", "(table[1;2;3]*U;", "(table[1;2;3]*0;", true},
+        {"wi4(x)=x+som_vect(table[1;U])", "som_vect(table[1;U])", "som_vect(table[1;0])", false},
+        {"wi5(x)=x*create_vect(3;sqrt(2))[2]", "create_vect(3;sqrt(2))[2]", nullptr, false},
+        {"wi6(x)=polyval(create_squaremat(2;sqrt(3))[0];x)", "(create_squaremat(2;sqrt(3))[0];", nullptr, true},
+        {"wi7(x)=x+sqrt(99)", "sqrt(99)", nullptr, false},
+        {"wi8(x)=polyval(table[8*pi;-cexp;4*kj];x)", "(table[8*pi;-cexp;4*kj];", nullptr, true, true},
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    int refused = 0;
+    for (const bool savedReal : {false, true}) {
+        for (const char *unit : {"i", "j"}) {
+            const std::string setting = std::string(savedReal ? "real" : "complex") + " unit " + unit;
+            const auto withUnit = [&](const char *text) {
+                return QString::fromLatin1(text).replace(QLatin1Char('U'), QLatin1String(unit));
+            };
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            evalState().BNumberModeReal = savedReal;
+            evalState().ComplexNumberString = QString::fromLatin1(unit);
+            for (const Held &c : constants) ASSERT_TRUE(define(QString::fromLatin1(c.Definition))) << c.Definition;
+            for (const Computed &f : functions) ASSERT_TRUE(define(withUnit(f.Definition))) << setting << ": " << f.Definition;
+            const QByteArray files[] = {saved(), writtenState()};
+            for (const bool document : {false, true}) {
+                const QByteArray &good = files[document];
+                const std::string what = setting + (document ? " document" : " operator file");
+                for (const bool readReal : {false, true}) {
+                    evalState().BNumberModeReal = readReal;
+                    expectOpensAndSavesBack(document, good, what);
+                }
+                // Where each value lies, and the values written over it.
+                struct Damage {
+                    qsizetype At;
+                    std::vector<double> Values;
+                    std::string What;
+                };
+                std::vector<Damage> damages;
+                const auto usual = [&](double v) {
+                    std::vector<double> d = {std::nan(""), inf, 0.0, v + 1 != v ? v + 1 : v * 2};
+                    if (std::isinf(v)) d.push_back(-v);
+                    return d;
+                };
+                for (const Held &c : constants) {
+                    // The value and an imaginary part of 0 (-0 where a sign made it).
+                    QByteArray pattern(8, '\0');
+                    std::memcpy(pattern.data(), &c.Value, 8);
+                    std::vector<qsizetype> found;
+                    for (qsizetype at = good.indexOf(pattern); at >= 0; at = good.indexOf(pattern, at + 1))
+                        if (at + 16 <= good.size() && DoubleAt(good, at + 8) == 0.0) found.push_back(at);
+                    ASSERT_EQ(found.size(), 1u) << what << ": " << c.Definition;
+                    const qsizetype at = found.front();
+                    std::vector<double> values = usual(c.Value);
+                    if (c.Exact) {
+                        // One unit of the last place either way, and twelve.
+                        double up = c.Value, down = c.Value;
+                        for (int k = 1; k <= 12; ++k) {
+                            up = std::nextafter(up, inf), down = std::nextafter(down, -inf);
+                            if (k == 1 || k == 12) values.insert(values.end(), {up, down});
+                        }
+                    } else {
+                        // The nearest value shown otherwise, within 8 units of the double's
+                        // precision relatively.
+                        double next = c.Value;
+                        while (Shown15(next) == Shown15(c.Value)) next = std::nextafter(next, inf);
+                        EXPECT_LE(std::fabs(next - c.Value), 8 * DBL_EPSILON * std::fabs(c.Value)) << c.Definition;
+                        values.push_back(next);
+                    }
+                    damages.push_back({at, values, c.Definition});
+                }
+                for (const Computed &c : functions) {
+                    const Computed *f = &c;
+                    const QByteArray text = withUnit(savedReal && f->RealText ? f->RealText : f->Text).toLatin1();
+                    const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
+                    const qsizetype at = good.indexOf(marker);
+                    ASSERT_GE(at, 0) << what << ": " << f->Definition;
+                    ASSERT_EQ(good.indexOf(marker, at + 1), -1) << what << ": " << f->Definition;
+                    const qsizetype value = at + marker.size();
+                    // Each part of each leaf, or of the value.
+                    std::vector<qsizetype> parts;
+                    for (const qsizetype leaf : f->Table ? LeafValues(good, value) : std::vector<qsizetype>{value})
+                        parts.insert(parts.end(), {leaf, leaf + 8});
+                    EXPECT_GE(parts.size(), f->Table ? 4u : 2u) << what << ": " << f->Definition;
+                    for (size_t k = 0; k < parts.size(); ++k) {
+                        const double v = DoubleAt(good, parts[k]);
+                        std::vector<double> values = usual(v);
+                        if (f->Exact && k % 2 == 0) values.insert(values.end(), {std::nextafter(v, inf), std::nextafter(v, -inf)});
+                        damages.push_back({parts[k], values, f->Definition});
+                    }
+                }
+                for (const Damage &damage : damages) {
+                    const double v = DoubleAt(good, damage.At);
+                    for (const double d : damage.Values) {
+                        if (std::bit_cast<std::uint64_t>(d) == std::bit_cast<std::uint64_t>(v)
+                            || (std::isnan(d) && std::isnan(v)) || (d == 0.0 && v == 0.0))
+                            continue;
+                        const QByteArray damaged = WithDouble(good, damage.At, d);
+                        for (const bool readReal : {false, true}) {
+                            evalState().BNumberModeReal = readReal;
+                            EXPECT_FALSE(opens(document, damaged, false))
+                                << what << ": " << damage.What << ", the value " << v << " at " << damage.At
+                                << " made " << std::hexfloat << d << std::defaultfloat << ", read in real mode "
+                                << readReal;
+                            ++refused;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // 2,672 damages (7 stored constants, 8 computed tokens; 4 settings, 2 files, 2 read modes).
+    EXPECT_GE(refused, 2600);
 }
 
 } // namespace

@@ -724,6 +724,85 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
     return restored();
 }
 
+// The value of a text that computes without rounding anywhere: built-in constants' names
+// (their rows' values), numbers written without an imaginary part, signs opening the text, a
+// bracket or a factor, and products that a double holds exactly ("2*kj", "-pi", "(cexp)",
+// "2pi"). Every setting, every precision computes that very double, so a stored value is held
+// to it to the last bit. Nothing for any other text.
+std::optional<double> ExactValueOfText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    double value = 1.0;
+    bool negative = false;
+    // Where a sign may stand (the start, after "(" or "*"), where a factor may, and whether the
+    // factor before was a number written just before (a name after it is a product).
+    bool signAllowed = true, factorAllowed = true, afterNumber = false;
+    qsizetype depth = 0, factors = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(')) {
+            if (!factorAllowed) return std::nullopt;
+            ++depth, ++i;
+            signAllowed = true, afterNumber = false;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            if (--depth < 0 || factorAllowed) return std::nullopt;
+            ++i;
+            afterNumber = false;
+            continue;
+        }
+        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            if (!signAllowed) return std::nullopt;
+            negative = negative != (c == QLatin1Char('-'));
+            ++i;
+            signAllowed = false;
+            continue;
+        }
+        if (c == QLatin1Char('*')) {
+            if (factorAllowed) return std::nullopt;
+            ++i;
+            signAllowed = factorAllowed = true, afterNumber = false;
+            continue;
+        }
+        double factor = 0;
+        bool isNumber = false;
+        if (c.isDigit() || c == QLatin1Char('.')) {
+            if (!factorAllowed) return std::nullopt;
+            // Matched where it stands, the text not copied: one pass over it.
+            const QRegularExpressionMatch m =
+                number.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch()) return std::nullopt;
+            const std::optional<TComplexData> read = NumberOfText(m.captured(0), StoredNumberUnits[0]);
+            if (!read || read->Imaginary != 0.0) return std::nullopt;
+            factor = read->Real;
+            i += m.capturedLength(0);
+            isNumber = true;
+        } else if (c.isLetter()) {
+            if (!factorAllowed && !afterNumber) return std::nullopt;
+            qsizetype end = i + 1;
+            while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_'))) ++end;
+            const std::optional<TComplexData> row = BuiltInConstantOfText(text.mid(i, end - i));
+            if (!row || row->Imaginary != 0.0) return std::nullopt;
+            factor = row->Real;
+            i = end;
+        } else {
+            return std::nullopt;
+        }
+        const double product = value * factor;
+        // Exactly the product: nothing rounded away, nothing beyond the doubles.
+        if (!std::isfinite(product) || std::fma(value, factor, -product) != 0.0
+            || (product == 0.0 && value != 0.0 && factor != 0.0))
+            return std::nullopt;
+        value = product;
+        ++factors;
+        signAllowed = factorAllowed = false;
+        afterNumber = isNumber;
+    }
+    if (depth != 0 || factorAllowed || factors == 0) return std::nullopt;
+    return negative ? -value : value;
+}
+
 // What a text says of the value the analysis stored for it, over every number mode and unit
 // (see StoredNumberUnits). The analysis in real mode writes every number back into the entry
 // without its imaginary part ("arg(i)" becomes "arg(0)"): a text that holds an imaginary number
@@ -737,6 +816,8 @@ struct TTextValues {
     std::vector<TComplexData> LeftOnFailure;
     // It names something of the user's under some setting.
     bool UserNames = false;
+    // It computes without rounding (ExactValueOfText), the same double in every setting.
+    std::optional<double> Held;
 };
 
 TTextValues ValuesOfText(const QString &text)
@@ -755,18 +836,24 @@ TTextValues ValuesOfText(const QString &text)
                 (again.Approximate ? values.Approximate : values.Exact).push_back(*again.Value);
         }
     }
+    // Held to the last bit where every setting computed that very double.
+    if (const std::optional<double> held = ExactValueOfText(text);
+        held && !values.UserNames && !values.Fails && values.Approximate.empty() && !values.Exact.empty()
+        && std::all_of(values.Exact.begin(), values.Exact.end(), [&](const TComplexData &v) {
+               return v.Real == *held && v.Imaginary == 0.0;
+           }))
+        values.Held = held;
     return values;
 }
 
-// A value computed again as the analysis computed it: shown alike, or within a few units of
-// the last place (another build's mathematical library may round a function a unit apart, and
-// that can fall across the 15th digit); the same infinity, or both not a number.
+// A value computed again as the analysis computed it: shown alike (the 15 digits the program
+// shows, which a computation in long double or in double gives alike); the same infinity, or
+// both not a number. A value shown otherwise is another number under the same text.
 bool FoldedAlike(double stored, double again)
 {
     if (std::isnan(stored) || std::isnan(again)) return std::isnan(stored) && std::isnan(again);
     if (std::isinf(stored) || std::isinf(again)) return stored == again;
-    return SameShownPart(stored, again)
-           || std::fabs(stored - again) <= 8 * DBL_EPSILON * std::max(std::fabs(stored), std::fabs(again));
+    return SameShownPart(stored, again);
 }
 
 bool ValuesAlike(const TComplexData &stored, const TComplexData &again)
@@ -793,6 +880,7 @@ bool HasNaNPart(const TComplexData &value)
 bool ValueFitsText(const TComplexData &value, const TTextValues &text,
                    std::optional<TComplexData> errorValue)
 {
+    if (text.Held) return value.Real == *text.Held && value.Imaginary == 0.0;
     for (const TComplexData &v : text.Exact)
         if (ValuesAlike(value, v)) return true;
     if (text.Fails && errorValue) {
@@ -934,19 +1022,39 @@ std::optional<std::vector<TRunLiteral>> LiteralsOfRun(const QString &text)
     return literals;
 }
 
+// What one number mode and unit make of a text computed again: what it computes; nothing (the
+// text does not read so with that unit, or fails there: the analysis stored nothing from it in
+// that setting, which adds no value to compare with); or what this reader cannot tell (a name
+// of the user's, the precision parameters, a form the table passes fill in), where the stored
+// value is not known from the text.
+enum class TSettingReading { Computed, Nothing, Untold };
+
+// The reading of a run computed again in one setting (FoldAgainIn's kind and precision).
+TSettingReading ReadingOf(const TComputedAgain &again)
+{
+    if (again.Kind == TRunKind::UserNames || (again.Kind == TRunKind::Alike && again.Approximate))
+        return TSettingReading::Untold;
+    return again.Kind == TRunKind::Alike ? TSettingReading::Computed : TSettingReading::Nothing;
+}
+
 // The value an element of a literal takes under one number mode and unit: a number its value,
 // any other element what it computes alike; one that fails, what its computation leaves (the
-// table passes clear its error and keep it). Nothing where it computes nothing alike.
-std::optional<TComplexData> LiteralElementValue(const QString &element, bool realMode, QLatin1StringView unit)
+// table passes clear its error and keep it). Nothing where it computes nothing alike, Reading
+// telling why.
+std::optional<TComplexData> LiteralElementValue(const QString &element, bool realMode, QLatin1StringView unit,
+                                                TSettingReading &reading)
 {
+    reading = TSettingReading::Nothing;
     if (IsNumberText(element)) {
         const std::optional<TComplexData> value = NumberOfText(WithoutMergedMarks(element), unit);
         // The analysis in real mode writes its numbers back without imaginary parts.
-        if (value && realMode && value->Imaginary != 0.0) return std::nullopt;
+        if (!value || (realMode && value->Imaginary != 0.0)) return std::nullopt;
+        reading = TSettingReading::Computed;
         return value;
     }
     const TComputedAgain again = FoldAgainIn(element, realMode, unit);
-    if (again.Kind != TRunKind::Alike || again.Approximate) return std::nullopt;
+    reading = ReadingOf(again);
+    if (reading != TSettingReading::Computed) return std::nullopt;
     return again.Value ? again.Value : again.LeftOnFailure;
 }
 
@@ -973,8 +1081,11 @@ struct TLiteralValue {
     std::optional<TComplexData> Value;
 };
 
-std::optional<TLiteralValue> LiteralValueOf(const TRunLiteral &literal, bool realMode, QLatin1StringView unit)
+std::optional<TLiteralValue> LiteralValueOf(const TRunLiteral &literal, bool realMode, QLatin1StringView unit,
+                                            TSettingReading &reading)
 {
+    // A form the table passes fill in is the same in every setting: not told.
+    reading = TSettingReading::Untold;
     struct TOpen {
         TDynVarArray Node;
         bool Literal = false;
@@ -991,8 +1102,9 @@ std::optional<TLiteralValue> LiteralValueOf(const TRunLiteral &literal, bool rea
             open.push_back({TDynVarArray(), step.What == TLiteralStep::OpenLiteral, 0, 0});
             break;
         case TLiteralStep::Element: {
-            const std::optional<TComplexData> value = LiteralElementValue(step.Text, realMode, unit);
+            const std::optional<TComplexData> value = LiteralElementValue(step.Text, realMode, unit, reading);
             if (!value || open.empty()) return std::nullopt;
+            reading = TSettingReading::Untold;
             open.back().Node.AppendChild(TDynVarArray(*value));
             ++open.back().Others;
             break;
@@ -1029,18 +1141,20 @@ std::optional<TLiteralValue> LiteralValueOf(const TRunLiteral &literal, bool rea
 // What a run through literals computes under one number mode and unit, a value or a table:
 // each literal (with its indices) made what it gives, in place of a built-in constant's name
 // the run does not hold, then the run computed with them. Nothing where a literal or the run
-// computes nothing alike, or fails.
+// computes nothing alike, or fails, Reading telling why.
 std::optional<TRunComputedOnce> ComputedThroughLiterals(const QString &text, const std::vector<TRunLiteral> &literals,
-                                                        bool realMode, QLatin1StringView unit)
+                                                        bool realMode, QLatin1StringView unit,
+                                                        TSettingReading &reading)
 {
     const TOperatorTable &t = operatorTable();
     std::vector<TLiteralValue> values;
     values.reserve(literals.size());
     for (const TRunLiteral &literal : literals) {
-        std::optional<TLiteralValue> value = LiteralValueOf(literal, realMode, unit);
+        std::optional<TLiteralValue> value = LiteralValueOf(literal, realMode, unit, reading);
         if (!value) return std::nullopt;
         values.push_back(std::move(*value));
     }
+    reading = TSettingReading::Untold;
     // Each literal stands for a constant's name the text does not hold, which the compilation
     // reads as one operand.
     QStringList names;
@@ -1061,7 +1175,14 @@ std::optional<TRunComputedOnce> ComputedThroughLiterals(const QString &text, con
     };
     s.clearErrors();
     CFcomposite run(nullptr);
-    if (!CompileExpression(replaced, run, 0, false) || KindOfRun(run) != TRunKind::Alike) return restored(std::nullopt);
+    if (!CompileExpression(replaced, run, 0, false)) {
+        if (!NamesSomethingOfTheUser(replaced)) reading = TSettingReading::Nothing;
+        return restored(std::nullopt);
+    }
+    if (const TRunKind kind = KindOfRun(run); kind != TRunKind::Alike) {
+        if (kind == TRunKind::Other) reading = TSettingReading::Nothing;
+        return restored(std::nullopt);
+    }
     int placed = 0;
     for (int i = 0; i < run.TokenCount; ++i) {
         const size_t u = size_t(i);
@@ -1079,14 +1200,60 @@ std::optional<TRunComputedOnce> ComputedThroughLiterals(const QString &text, con
     }
     if (placed != qsizetype(literals.size())) return restored(std::nullopt);
     TRunComputedOnce once = ComputeRunOnce(run);
-    if (once.Approximate || once.Failed) return restored(std::nullopt);
+    if (once.Approximate) return restored(std::nullopt);
+    reading = once.Failed ? TSettingReading::Nothing : TSettingReading::Computed;
+    if (once.Failed) return restored(std::nullopt);
     return restored(std::move(once));
 }
 
-// What a run through literals computes, over every number mode and unit (see ValuesOfText):
-// values, or tables. Nothing when its text holds other brackets, or where some setting it
-// may have been analysed in computes nothing alike (a name of the user's, the precision
-// parameters, a failing run): the value is then not known from the text.
+// A run of calls that gives a table, taken by whole indices counted from 0 ("create_vect(3;2)[1]",
+// "create_squaremat(2;sqrt(3))[0]"): the run's text and the indices.
+struct TIndexedRun {
+    QString Run;
+    std::vector<int> Indices;
+};
+
+std::optional<TIndexedRun> IndexedRunOf(const QString &text)
+{
+    static const QRegularExpression indexed(QStringLiteral("^([^\\[\\]]+)\\[(\\d{1,9}(;\\d{1,9})*)\\]$"));
+    const QRegularExpressionMatch m = indexed.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    TIndexedRun run{m.captured(1), {}};
+    for (const QString &index : m.captured(2).split(QLatin1Char(';'))) run.Indices.push_back(index.toInt());
+    return run;
+}
+
+// What an indexed run computes under one number mode and unit: the part of its table the
+// indices take, a value where they reach an element. Nothing where the run computes no table
+// alike or the indices fall outside it (the analysis then folds nothing), Reading telling why.
+std::optional<TRunComputedOnce> ComputedThroughIndices(const TIndexedRun &indexed, bool realMode,
+                                                       QLatin1StringView unit, TSettingReading &reading)
+{
+    TComputedAgain again = FoldAgainIn(indexed.Run, realMode, unit);
+    reading = ReadingOf(again);
+    if (reading != TSettingReading::Computed) return std::nullopt;
+    reading = TSettingReading::Nothing;
+    if (!again.Table) return std::nullopt;
+    const TDynVarArray *node = again.Table.get();
+    for (const int index : indexed.Indices) {
+        if (index >= node->Count()) return std::nullopt;
+        node = node->GetChild(index);
+    }
+    reading = TSettingReading::Computed;
+    TRunComputedOnce once;
+    if (node->Count() == 0)
+        once.Value = node->Value;
+    else
+        once.Table = std::make_unique<TDynVarArray>(*node);
+    return once;
+}
+
+// What a run through literals, or an indexed run, computes over every number mode and unit (see
+// ValuesOfText): values, or tables. A setting that computes nothing from the text (it does
+// not read so with that unit, or fails there) adds nothing; nothing when its text holds other
+// brackets, where no setting computes it, or where some setting computes what this reader
+// cannot tell (a name of the user's, the precision parameters): the value is then not known
+// from the text.
 struct TComputedThrough {
     std::vector<TComplexData> Values;
     std::vector<TDynVarArray> Tables;
@@ -1095,18 +1262,24 @@ struct TComputedThrough {
 std::optional<TComputedThrough> ComputedThroughLiterals(const QString &text)
 {
     const std::optional<std::vector<TRunLiteral>> literals = LiteralsOfRun(text);
-    if (!literals) return std::nullopt;
+    const std::optional<TIndexedRun> indexed = literals ? std::nullopt : IndexedRunOf(text);
+    if (!literals && !indexed) return std::nullopt;
     TComputedThrough computed;
     for (const QLatin1StringView unit : StoredNumberUnits)
         for (const bool real : {false, true}) {
             if (real && TextHoldsImaginaryNumber(text, unit)) continue;
-            std::optional<TRunComputedOnce> once = ComputedThroughLiterals(text, *literals, real, unit);
-            if (!once) return std::nullopt;
+            TSettingReading reading = TSettingReading::Untold;
+            std::optional<TRunComputedOnce> once = literals
+                                                       ? ComputedThroughLiterals(text, *literals, real, unit, reading)
+                                                       : ComputedThroughIndices(*indexed, real, unit, reading);
+            if (reading == TSettingReading::Untold) return std::nullopt;
+            if (!once) continue;
             if (once->Table)
                 computed.Tables.push_back(std::move(*once->Table));
             else
                 computed.Values.push_back(once->Value);
         }
+    if (computed.Values.empty() && computed.Tables.empty()) return std::nullopt;
     return computed;
 }
 
@@ -1298,9 +1471,10 @@ bool TableMatchesText(const TDynVarArray &table, const QString &text)
 
 // The tables a text the analysis computed a table from gives, over every number mode and unit
 // (see ValuesOfText): a literal, with its indices or not, a run of calls through literals, a
-// run of calls without one ("create_vect(3;2)"). Nothing where some setting it may have been
-// analysed in computes no table this reader can tell (a name of the user's, a random number, the
-// precision parameters, a failing run, a literal whose shape the table passes fill in).
+// run of calls without one ("create_vect(3;2)"), with indices or not. A setting that computes
+// no table from the text adds none; nothing where no setting computes one, or where some
+// setting computes what this reader cannot tell (a name of the user's, the precision
+// parameters, a literal whose shape the table passes fill in).
 std::optional<std::vector<TDynVarArray>> TablesOfText(const QString &text)
 {
     const std::optional<QString> run = FoldedRunText(text);
@@ -1315,8 +1489,10 @@ std::optional<std::vector<TDynVarArray>> TablesOfText(const QString &text)
         for (const bool real : {false, true}) {
             if (real && TextHoldsImaginaryNumber(*run, unit)) continue;
             TComputedAgain again = FoldAgainIn(*run, real, unit);
-            if (again.Kind != TRunKind::Alike || again.Approximate || !again.Table) return std::nullopt;
-            tables.push_back(std::move(*again.Table));
+            const TSettingReading reading = ReadingOf(again);
+            if (reading == TSettingReading::Untold) return std::nullopt;
+            // A setting that computes no table from the text adds none.
+            if (reading == TSettingReading::Computed && again.Table) tables.push_back(std::move(*again.Table));
         }
     if (tables.empty()) return std::nullopt;
     return tables;
@@ -1336,6 +1512,34 @@ bool TablesAlike(const TDynVarArray &stored, const TDynVarArray &again)
     return true;
 }
 
+// A table whose text is one literal alone ("table[pi;-cexp;2]") holds each element whose text
+// computes without rounding (ExactValueOfText) to the last bit, as a stored constant does; its
+// leaves, in order, are its elements. Tables of any other text hold what TablesAlike holds.
+bool ElementsHeldExactly(const TDynVarArray &table, const QString &text)
+{
+    const std::optional<QString> run = FoldedRunText(text);
+    const std::optional<std::vector<TRunLiteral>> literals = run ? LiteralsOfRun(*run) : std::nullopt;
+    if (!literals || literals->size() != 1 || !literals->front().Indices.empty() || literals->front().Start != 0
+        || literals->front().End != run->size())
+        return true;
+    std::vector<const TDynVarArray *> leaves, stack = {&table};
+    while (!stack.empty()) {
+        const TDynVarArray *node = stack.back();
+        stack.pop_back();
+        if (node->Count() == 0) leaves.push_back(node);
+        for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
+    }
+    size_t leaf = 0;
+    for (const TLiteralStep &step : literals->front().Steps) {
+        if (step.What != TLiteralStep::Element) continue;
+        if (leaf >= leaves.size()) return true;
+        const TComplexData &value = leaves[leaf++]->Value;
+        if (const std::optional<double> held = ExactValueOfText(step.Text))
+            if (value.Real != *held || value.Imaginary != 0.0) return false;
+    }
+    return true;
+}
+
 // A table the analysis computed from a text holds what that text computes, as a folded value
 // does: a node changed in the file would answer another table under the same text. The text is
 // computed again under each number mode and unit (TablesOfText) and the table must be alike to
@@ -1346,7 +1550,7 @@ bool TableFitsText(const TDynVarArray &table, const QString &text)
     const std::optional<std::vector<TDynVarArray>> computed = TablesOfText(text);
     if (!computed) return TableMatchesText(table, text);
     for (const TDynVarArray &again : *computed) {
-        if (TablesAlike(table, again)) return true;
+        if (TablesAlike(table, again)) return ElementsHeldExactly(table, text);
         if (!again.IsSorted(true)) {
             TDynVarArray sorted = again;
             sorted.Sort(true);
