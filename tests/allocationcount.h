@@ -19,6 +19,8 @@
 #endif
 
 inline long allocationCount = 0;
+// The largest block asked for since a test set it to 0.
+inline std::size_t largestAllocation = 0;
 
 #if JORVANE_COUNT_ALLOCATIONS
 extern "C" {
@@ -30,18 +32,21 @@ void *__libc_realloc(void *p, std::size_t size);
 extern "C" void *malloc(std::size_t size) noexcept
 {
     ++allocationCount;
+    largestAllocation = size > largestAllocation ? size : largestAllocation;
     return __libc_malloc(size);
 }
 
 extern "C" void *calloc(std::size_t count, std::size_t size) noexcept
 {
     ++allocationCount;
+    largestAllocation = count * size > largestAllocation ? count * size : largestAllocation;
     return __libc_calloc(count, size);
 }
 
 extern "C" void *realloc(void *p, std::size_t size) noexcept
 {
     ++allocationCount;
+    largestAllocation = size > largestAllocation ? size : largestAllocation;
     return __libc_realloc(p, size);
 }
 #endif

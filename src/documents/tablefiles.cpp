@@ -324,6 +324,11 @@ bool readNestedTextTable(const QString &source, TDynVarArray *result, qint64 max
     std::vector<int> path;
     if (!walkNestedText(source, filled,
                         [&](int depth, const std::vector<int> &indexes, qsizetype begin, qsizetype end) {
+                            // Blanks around a value are left out without a copy of it.
+                            while (begin < end && isNestedSkipped(source[begin]))
+                                ++begin;
+                            while (end > begin && isNestedSkipped(source[end - 1]))
+                                --end;
                             const QStringView token = QStringView(source).mid(begin, end - begin);
                             bool ok = false;
                             const TComplexData value = std::any_of(token.begin(), token.end(), isNestedSkipped)
@@ -659,6 +664,61 @@ void TFOpenTableFile::reportCannotOpen(const QString &name)
     FileName = shown;
 }
 
+namespace {
+
+// At least as many elements as the text of Bytes makes, counted on the bytes themselves before
+// they are decoded: a text of millions of values is then refused without a copy of it as
+// characters (twice its bytes), let alone its table. Only ASCII counts, which both encodings of
+// a text table read alike: runs of characters between ASCII blanks (each holds at least one
+// value, an other blank at most splitting it) and, in the nested form, the ";" after a value;
+// a run of bytes above 127 alone may be blanks and counts for nothing. The table itself adds 1.
+qint64 TextTableElementsAtLeast(const QByteArray &bytes)
+{
+    const auto asciiBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const qsizetype n = bytes.size();
+    const char *b = bytes.constData();
+    qsizetype i = 0;
+    while (i < n && (b[i] == ' ' || b[i] == '\t' || b[i] == '\r'))
+        ++i;
+    qint64 count = 1;
+    // A text that starts with other characters (a byte order mark, a no-break space) may be
+    // either form: no bound is drawn from it.
+    if (i < n && high(b[i]))
+        return count;
+    if (i < n && b[i] == '[') {
+        // The nested form: a ";" after a value within brackets starts another element of its row.
+        char last = 0;
+        qint64 depth = 0;
+        for (; i < n; ++i) {
+            const char c = b[i];
+            if (asciiBlank(c) || c == 0)
+                continue;
+            if (c == '[')
+                ++depth;
+            else if (c == ']')
+                --depth;
+            else if (c == ';' && depth >= 1 && last != 0 && last != '[' && last != ']' && last != ';' && !high(last))
+                ++count;
+            last = c;
+        }
+        return count;
+    }
+    bool counted = false;
+    for (i = 0; i < n; ++i) {
+        const char c = b[i];
+        if (asciiBlank(c)) {
+            counted = false;
+        } else if (!counted && !high(c)) {
+            ++count;
+            counted = true;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
 bool TFOpenTableFile::ReadTableFile(const QString &name)
 {
     Table = TDynVarArray();
@@ -696,6 +756,10 @@ bool TFOpenTableFile::ReadTableFile(const QString &name)
         QByteArray bytes;
         if (!ReadRegularFile(name, MaxTableTextBytes, bytes)) {
             reportCannotOpen(name);
+            return false;
+        }
+        if (TextTableElementsAtLeast(bytes) > MaxTableTextElements) {
+            evalState().ErrorText = TableTextTooLargeText();
             return false;
         }
         const QString text = DecodeTableText(bytes);

@@ -93,6 +93,8 @@ std::vector<LimitCase> limitCases(qint64 extra)
         // Blocks of one value, the last of two (then three): the table, the blocks, the values.
         {"blocks", {{"1\n", 1}, {"\n1\n", blocks - 1}, {"1\n", 1 + extra}}, 1 + blocks + blocks + 1 + extra},
         {"nested line", {{"[", 1}, {"25;", Limit - 2 + extra}, {"25]", 1}}, Limit + extra},
+        // Blanks between the values and the separators count for nothing, whatever their number.
+        {"spaced nested line", {{" \t[ ", 1}, {" 25 ; ", Limit - 2 + extra}, {" 25 ]", 1}}, Limit + extra},
         {"nested rows", {{"[", 1}, {"[1;2;3;4;5;6];\r\n", rows - 1 + extra}, {"[1;2;3;4;5;6]]", 1}},
          Limit + 7 * extra},
     };
@@ -155,9 +157,15 @@ TEST_F(TableTextLimitsTest, AHostileTextIsRefusedBeforeItsTableIsMade)
         evalState().ErrorText.clear();
         TFOpenTableFile reader;
         const long before = allocationCount;
+        largestAllocation = 0;
         EXPECT_FALSE(reader.ReadTableFile(path)) << c.Name;
         if (JORVANE_COUNT_ALLOCATIONS) {
             EXPECT_LT(allocationCount - before, 100) << c.Name;
+            // Too many values are seen on the bytes read: no copy of them as characters, which
+            // takes twice as much.
+            if (c.Error == TableTextTooLargeText()) {
+                EXPECT_LE(largestAllocation, std::size_t(QFile(path).size()) + 4096) << c.Name;
+            }
         }
         EXPECT_EQ(reader.Table.Count(), 0) << c.Name;
         EXPECT_EQ(evalState().ErrorText, c.Error) << c.Name;
