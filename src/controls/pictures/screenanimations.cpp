@@ -210,6 +210,12 @@ bool AnimationRunning()
     return false;
 }
 
+QWidget *RunningAnimationWindow(bool save)
+{
+    const TAnimation &a = animations().Items[save ? akSave : akOpen];
+    return a.Timer && a.Timer->isActive() ? a.Target.data() : nullptr;
+}
+
 void SetAnimationsClosing(bool closing)
 {
     animations().Closing = closing;

@@ -24,6 +24,9 @@ void StartMemoAnimation(QWidget *edit, QWidget *menuBar);
 
 // An animation runs: entries are not analysed meanwhile.
 bool AnimationRunning();
+// The window the running save (Save true) or open animation shrinks into or grows out of;
+// nullptr when none runs.
+QWidget *RunningAnimationWindow(bool save);
 // The program is closing: no animation starts any more.
 void SetAnimationsClosing(bool closing);
 
