@@ -287,7 +287,14 @@ TEST_F(OfferedCommands, OperatorFilesAnimateFromTheWindowTheyCameFrom)
         const QString path = dir.filePath(base + QStringLiteral(".jop"));
         const QString typedPath = dir.filePath(base + QStringLiteral("_typed.jop"));
         const QString askedPath = dir.filePath(base + QStringLiteral("_asked.jop"));
-        const auto typed = [&w](const QString &line) { return [&w, line] { offeredTypeLine(w.Box, line); }; };
+        // A line typed in the window, whatever window a document saved or opened before chose.
+        QWidget *other = w.Window == calc ? static_cast<QWidget *>(g3Clone) : calc;
+        const auto typed = [&w, other](const QString &line) {
+            return [&w, other, line] {
+                TForm1::SaveAnimationTarget = TForm1::OpenAnimationTarget = other;
+                offeredTypeLine(w.Box, line);
+            };
+        };
         const auto chosenNone = [] {
             return TForm1::SaveAnimationTarget.isNull() && TForm1::OpenAnimationTarget.isNull();
         };
