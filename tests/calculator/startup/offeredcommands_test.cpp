@@ -291,7 +291,8 @@ TEST_F(OfferedCommands, OperatorFilesAnimateFromTheWindowTheyCameFrom)
         QWidget *other = w.Window == calc ? static_cast<QWidget *>(g3Clone) : calc;
         const auto typed = [&w, other](const QString &line) {
             return [&w, other, line] {
-                TForm1::SaveAnimationTarget = TForm1::OpenAnimationTarget = other;
+                (line.startsWith(QLatin1String("write")) ? TForm1::SaveAnimationTarget : TForm1::OpenAnimationTarget) =
+                    other;
                 offeredTypeLine(w.Box, line);
             };
         };
