@@ -15,8 +15,8 @@ QRect SaveOpenAnimationRect(bool save, int t, QSize client);
 // To over 400 ms.
 QRect MemoAnimationRect(const QRect &from, const QRect &to, int t);
 
-// Start the animation on Target; nothing while it already runs, while the program is closing
-// or without a target.
+// Start the animation on Target; nothing while it already runs, while the program is closing,
+// without a target or with one not shown.
 void StartSaveAnimation(QWidget *target);
 void StartOpenAnimation(QWidget *target);
 // From the client area of Edit to point (110, 0) of MenuBar.

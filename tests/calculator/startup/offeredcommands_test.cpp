@@ -450,3 +450,30 @@ TEST_F(OfferedCommands, AVideoOnTheCommandLinePlaysInThe3DWindowItMakes)
     EXPECT_EQ(owner, FGraphiques3D());
     EXPECT_EQ(played, QStringList{film});
 }
+
+// An operator file named on the command line opens as through the 2D window's Open: its
+// animation would start from that window, not shown at start, and no rectangle is drawn where
+// nothing is shown. Shown, the window's Open animates from it.
+TEST_F(OfferedCommands, AnOperatorFileOnTheCommandLineAnimatesNowhereWhileThe2DWindowIsHidden)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    typeWhenStill(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
+    const QString ops = dir.filePath(QStringLiteral("start.jop"));
+    ASSERT_TRUE(SaveOperatorsFile(ops));
+    ViderToutesLesFonctions(true);
+    delete FGraphiques();
+    starting.reset();
+    WaitUntil([] { return !AnimationRunning(); });
+    starting = std::make_unique<TFStartingForm>(QStringList{ops}, nullptr);
+    ASSERT_TRUE(RunStartingForm(*starting));
+    EXPECT_TRUE(AnyStoredOperator());
+    TFGraphiques *g2 = FGraphiques();
+    ASSERT_NE(g2, nullptr);
+    ASSERT_FALSE(g2->isVisible());
+    EXPECT_EQ(RunningAnimationWindow(false), nullptr);
+    EXPECT_TRUE(TForm1::OpenAnimationTarget.isNull());
+    starting->Calculator->cmdFGraphiques_Click();
+    ASSERT_TRUE(g2->isVisible());
+    EXPECT_EQ(animatedFrom(false, [&] { g2->Open(ops, nullptr); }), g2);
+}
