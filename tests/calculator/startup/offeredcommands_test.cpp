@@ -58,6 +58,17 @@ protected:
         QApplication::clipboard()->clear();
         StartedProgramFixture::TearDown();
     }
+    // Every graph window opened and kq stored: the operator files have something to hold.
+    TForm1 *startWithAStoredOperator()
+    {
+        TForm1 *calc = startWithEveryGraphWindow();
+        if (!calc)
+            return nullptr;
+        WaitUntil([] { return !AnimationRunning(); });
+        offeredTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
+        EXPECT_TRUE(AnyStoredOperator());
+        return calc;
+    }
     std::function<QStringList(QFileDialog &)> savedRunner = OperatorFileDialogRunner();
 };
 
@@ -164,10 +175,8 @@ TEST_F(OfferedCommands, TheHistorysNextOccurrenceIsOfferedWithItsText)
 // from that window too.
 TEST_F(OfferedCommands, TheOperatorSaveStartsFromTheWindowItIsAskedFrom)
 {
-    TForm1 *calc = startWithEveryGraphWindow();
-    ASSERT_NE(calc, nullptr);
-    offeredTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
-    ASSERT_TRUE(AnyStoredOperator());
+    TForm1 *calc = startWithAStoredOperator();
+    ASSERT_TRUE(calc && AnyStoredOperator());
     QWidget *owner = nullptr;
     QWidget *animation = nullptr;
     QStringList answer;
@@ -247,10 +256,8 @@ void typeWhenStill(TEntryRichEdit *box, const QString &text)
 // of writefile_op and openfile_op typed without a name open over the window they were typed in.
 TEST_F(OfferedCommands, OperatorFilesAnimateFromTheWindowTheyCameFrom)
 {
-    TForm1 *calc = startWithEveryGraphWindow();
-    ASSERT_NE(calc, nullptr);
-    typeWhenStill(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
-    ASSERT_TRUE(AnyStoredOperator());
+    TForm1 *calc = startWithAStoredOperator();
+    ASSERT_TRUE(calc && AnyStoredOperator());
     QWidget *owner = nullptr;
     QStringList answer;
     OperatorFileDialogRunner() = [&](QFileDialog &dialog) {
@@ -362,9 +369,8 @@ TEST_F(OfferedCommands, OperatorFilesAnimateFromTheWindowTheyCameFrom)
 // answered No or the loading is cancelled.
 TEST_F(OfferedCommands, AnOperatorFileThatRedefinesAnimatesOnlyWhenARedefinitionIsAccepted)
 {
-    TForm1 *calc = startWithEveryGraphWindow();
+    TForm1 *calc = startWithAStoredOperator();
     ASSERT_NE(calc, nullptr);
-    typeWhenStill(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
     typeWhenStill(calc->RichEditExpression_, QStringLiteral("ga(x)=x-1"));
     QStringList answer{dir.filePath(QStringLiteral("two.jop"))};
     OperatorFileDialogRunner() = [&](QFileDialog &) { return answer; };
