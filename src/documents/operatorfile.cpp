@@ -19,6 +19,7 @@
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
+#include "operators/tablehost.h"
 
 #include <QFile>
 #include <QHash>
@@ -688,6 +689,7 @@ bool SaveOperatorsFile(const QString &fileName)
         ok = false;
     }
     if (!ok) {
+        tableHost().ClearSaveAnimationWindow();
         dialogs().ShowMessage(tooDeep ? StoredTableTooDeepText(fileName) : CannotWriteFileText(fileName),
                               QStringLiteral("Enregistrement impossible!"));
         return false;
@@ -695,6 +697,7 @@ bool SaveOperatorsFile(const QString &fileName)
     operatorFileState().CurrentOperatorFileName =
         ChangeFileExt(fileName, QStringLiteral(".jop"));
     AuMoinsUneFonctionMemorisee();
+    tableHost().StartSaveAnimation();
     return true;
 }
 
@@ -708,7 +711,9 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     } else {
         read = ReadOpenDevice(file, MaxOperatorsFileBytes, bytes);
     }
+    // A file not loaded shows no animation, and the window chosen for it is forgotten.
     const auto cannotOpen = [&] {
+        tableHost().ClearOpenAnimationWindow();
         busy.release();
         dialogs().ShowMessage(cannotOpenText(fileName), cannotOpenCaption());
         return false;
@@ -719,6 +724,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     QString header;
     ReadZStringMax(f, MaxHeaderBytes, header);
     if (!IsOperatorsHeader(header)) {
+        tableHost().ClearOpenAnimationWindow();
         busy.release();
         dialogs().ShowMessage(
             QStringLiteral("Le fichier %1 n'est pas un fichier d'opérateurs Jorvane valide.")
@@ -801,6 +807,9 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     struct Loaded { int Index; int Record; };
     std::vector<Loaded> loaded;
     bool ask = askOnClash;
+    // A file that redefines a stored operator shows the open animation only once one was
+    // redefined; one that adds operators only, at its end.
+    bool clashed = false;
     const auto clashFit = [](const QString &text) {
         const auto &fit = OperatorClashTextFit();
         return fit ? fit(text) : text;
@@ -823,12 +832,16 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
                 mbYes | mbNo | mbCancel | mbAll);
             busy.raise();
         }
+        if (clash >= 0)
+            clashed = true;
         if (answer == mrNo)
             continue;
         if (answer != mrYes && answer != mrAll)
             break; // Cancel: what was loaded stays
         if (answer == mrAll)
             ask = false;
+        if (clash >= 0)
+            tableHost().StartOpenAnimation();
         int index = clash;
         if (clash >= 0) {
             store.DefinitionHeads.set(clash, r.Head);
@@ -882,6 +895,10 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         FinishLoadedDefinitions(pairs, records);
     }
     operatorFileState().CurrentOperatorFileName = fileName;
+    if (clashed)
+        tableHost().ClearOpenAnimationWindow();
+    else
+        tableHost().StartOpenAnimation();
     return true;
 }
 

@@ -42,8 +42,9 @@ public:
     // Writes Table; an empty Name asks the user (default name "Tableau.jtb"). Same rules.
     virtual bool SaveTableFile(const TDynVarArray &table, const QString &name) = 0;
 
-    // The animations of a load or a save: the save starts from the active window, chosen
-    // before; a failed load or save clears the chosen window so that no animation runs.
+    // The animations of a load or a save (of a table file, and of an operator file too): the
+    // save starts from the active window, chosen before; a failed load or save clears the
+    // chosen window so that no animation runs.
     virtual void ChooseSaveAnimationWindow() = 0;
     virtual void StartOpenAnimation() = 0;
     virtual void StartSaveAnimation() = 0;

@@ -307,8 +307,9 @@ public:
     // calculator or a 2D window): the save animation starts from it, the dialog opens over it.
     void SaveOperatorsDirect(QWidget *from);
     // The open dialog of the operator file, then the file read (its name in loaded); the menu
-    // item and openfile_op without a name.
-    bool OpenOperatorsFileFromDialog(QString &loaded);
+    // item and openfile_op without a name. The dialog opens over owner (the calculator when
+    // none), the open animation starts from it; cancelled, no window is left chosen.
+    bool OpenOperatorsFileFromDialog(QString &loaded, QWidget *owner = nullptr);
     void TBItemSaveClick();
     void TBItemSaveUnderClick();
     void TBItemCloseDocumentClick();

@@ -1,6 +1,7 @@
 // The calculator's side of the erase and rename windows of the stored operators.
 #include "calculator/main/tform1.h"
 
+#include "calculator/startup/calculatorhosts.h"
 #include "calculator/startup/tdocmodified.h"
 #include "catalogue/erasewindow.h"
 #include "catalogue/renamewindow.h"
@@ -63,16 +64,16 @@ public:
     }
 
     // openfile_op and writefile_op without a name open the dialogs of the calculator's menu
-    // items, and read or write as those items do.
+    // items over the window the line was typed in, and read or write as those items do.
     bool OpenOperatorsFiles(QString &fileName) override
     {
         TForm1 *form = Form1();
-        return form && form->OpenOperatorsFileFromDialog(fileName);
+        return form && form->OpenOperatorsFileFromDialog(fileName, TypedFileCommandWindow());
     }
     bool SaveOperatorsFileAs(QString &fileName) override
     {
         TForm1 *form = Form1();
-        return form && form->SaveOperatorsFileAs(&fileName);
+        return form && form->SaveOperatorsFileAs(&fileName, TypedFileCommandWindow());
     }
 
     // The rename window follows a rename asked elsewhere (the list's tree follows by itself).

@@ -182,9 +182,9 @@ void TForm1::TBItemOpenClick()
 
 bool TForm1::OpenOperatorsFile(const QString &fileName)
 {
-    OpenAnimationTarget = this;
     QFile file;
     if (!OpenRegularFile(file, fileName)) {
+        OpenAnimationTarget = nullptr;
         showMissingFile(fileName);
         return false;
     }
@@ -224,6 +224,7 @@ void TForm1::Open(const QString &fileName)
         return;
     }
     if (extension == QLatin1String("jop")) {
+        OpenAnimationTarget = this;
         OpenOperatorsFile(fileName);
         return;
     }
@@ -254,6 +255,7 @@ void TForm1::Open(const QString &fileName)
         OpenAnimationTarget = this;
         OpenDocument(fileName);
     } else if (!header.isEmpty() && IsOperatorsHeader(header)) {
+        OpenAnimationTarget = this;
         OpenOperatorsFile(fileName);
     } else {
         ShowNotADocumentMessage(fileName);
@@ -413,17 +415,24 @@ void TForm1::ActionChargerDesFonctionsExecute()
     OpenOperatorsFileFromDialog(loaded);
 }
 
-bool TForm1::OpenOperatorsFileFromDialog(QString &loaded)
+bool TForm1::OpenOperatorsFileFromDialog(QString &loaded, QWidget *owner)
 {
-    OpenAnimationTarget = this;
-    const QStringList chosen = ChooseOperatorFilesToOpen(this);
+    if (!owner)
+        owner = this;
+    OpenAnimationTarget = owner;
+    const QStringList chosen = ChooseOperatorFilesToOpen(owner);
+    if (chosen.isEmpty())
+        OpenAnimationTarget = nullptr;
     bool any = false;
-    // The last selected is read first; the one read last is the one named.
-    for (auto it = chosen.crbegin(); it != chosen.crend(); ++it)
+    // The last selected is read first; the one read last is the one named. Each file loaded
+    // shows its animation from the window that asked, whatever became of the one before.
+    for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
+        OpenAnimationTarget = owner;
         if (OpenOperatorsFile(*it)) {
             loaded = *it;
             any = true;
         }
+    }
     return any;
 }
 
@@ -448,8 +457,10 @@ void TForm1::SaveOperatorsDirect(QWidget *from)
 
 bool TForm1::SaveOperatorsFileAs(QString *written, QWidget *owner)
 {
-    if (!AnyStoredOperator())
+    if (!AnyStoredOperator()) {
+        SaveAnimationTarget = nullptr;
         return false;
+    }
     const QString name = ChooseOperatorFileToSave(owner ? owner : this);
     if (name.isEmpty()) {
         SaveAnimationTarget = nullptr;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include "calculator/startup/progresswindows.h"
 #include "calculator/startup/tdocmodified.h"
@@ -108,28 +109,48 @@ void CalculatorTableHost::ChooseSaveAnimationWindow()
     TForm1::SaveAnimSenderIsActiveForm();
 }
 
+namespace {
+
+// The window an animation starts from: the one a file command was typed in while it runs,
+// else the one the window's own command chose. Taken once: a window left chosen would make a
+// later command of another window start its animation there.
+QWidget *takeAnimationWindow(QPointer<QWidget> &chosen, bool save)
+{
+    TCommandAnimationWindows &typed = commandAnimationWindows();
+    QWidget *window = commandWindow(save ? typed.SaveAnimationWindow : typed.OpenAnimationWindow);
+    if (!window)
+        window = chosen.data();
+    typed.reset();
+    chosen = nullptr;
+    return window;
+}
+
+} // namespace
+
 void CalculatorTableHost::StartOpenAnimation()
 {
-    QWidget *target = commandWindow(commandAnimationWindows().OpenAnimationWindow);
-    jorvane::StartOpenAnimation(target ? target : TForm1::OpenAnimationTarget.data());
+    jorvane::StartOpenAnimation(takeAnimationWindow(TForm1::OpenAnimationTarget, false));
 }
 
 void CalculatorTableHost::StartSaveAnimation()
 {
-    QWidget *target = TForm1::SaveAnimationTarget.data();
-    jorvane::StartSaveAnimation(target ? target : commandWindow(commandAnimationWindows().SaveAnimationWindow));
+    jorvane::StartSaveAnimation(takeAnimationWindow(TForm1::SaveAnimationTarget, true));
 }
 
 void CalculatorTableHost::ClearOpenAnimationWindow()
 {
-    commandAnimationWindows().OpenAnimationWindow = 0;
-    TForm1::OpenAnimationTarget = nullptr;
+    takeAnimationWindow(TForm1::OpenAnimationTarget, false);
 }
 
 void CalculatorTableHost::ClearSaveAnimationWindow()
 {
-    commandAnimationWindows().SaveAnimationWindow = 0;
-    TForm1::SaveAnimationTarget = nullptr;
+    takeAnimationWindow(TForm1::SaveAnimationTarget, true);
+}
+
+QWidget *TypedFileCommandWindow()
+{
+    const TCommandAnimationWindows &typed = commandAnimationWindows();
+    return commandWindow(typed.SaveAnimationWindow ? typed.SaveAnimationWindow : typed.OpenAnimationWindow);
 }
 
 CalculatorTableHost &calculatorTableHost()

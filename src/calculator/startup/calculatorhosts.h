@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+
 #include "documents/documenthosts.h"
 #include "numerics/numericshost.h"
 
@@ -25,6 +27,10 @@ public:
     void ClearSaveAnimationWindow() override;
 };
 CalculatorTableHost &calculatorTableHost();
+
+// The window a table-file or operator-file command being run was typed in (the calculator or
+// a graph window); nullptr outside such a command. Its dialogs open over it.
+QWidget *TypedFileCommandWindow();
 
 // "Chargement d'un tableau...": the table file the user picks, empty when cancelled.
 QString AskTableFileToOpen();

@@ -287,6 +287,8 @@ void TFHistorique::buildActions()
             SearchFind1FindDialogFind(SearchFind1Dialog);
     });
     SearchReplace1 = newAction(this, "SearchReplace1", QStringLiteral("&Remplacer"));
+    // Its dialog only searches: offered with the text, as the search.
+    connect(SearchFind1, &QAction::enabledChanged, SearchReplace1, &QAction::setEnabled);
     connect(SearchReplace1, &QAction::triggered, this, [this] {
         SearchReplace1Dialog->show();
         SearchReplace1Dialog->raise();
@@ -352,6 +354,8 @@ void TFHistorique::buildBars()
     connect(all, &QAction::triggered, edit, &QTextEdit::selectAll);
     for (QAction *a : {cut, copy, del})
         a->setEnabled(false);
+    // An empty history has nothing to select.
+    connect(SearchFind1, &QAction::enabledChanged, all, &QAction::setEnabled);
     connect(edit, &QTextEdit::copyAvailable, this, [cut, copy, del](bool yes) {
         for (QAction *a : {cut, copy, del})
             a->setEnabled(yes);
@@ -375,7 +379,9 @@ void TFHistorique::buildBars()
     menuCopy(SearchFindNext1, "TBItem2");
     QAction *replace = editMenu->addAction(SearchReplace1->text());
     replace->setObjectName(QStringLiteral("Remplacer1"));
+    replace->setEnabled(SearchReplace1->isEnabled());
     connect(replace, &QAction::triggered, SearchReplace1, &QAction::trigger);
+    connect(SearchReplace1, &QAction::enabledChanged, replace, &QAction::setEnabled);
 
     QMenu *view = TBToolbarMainMenuFHistorique->addMenu(QStringLiteral("&Affichage"));
     view->setObjectName(QStringLiteral("TBSubmenuItemAffichage"));

@@ -140,7 +140,9 @@ void start(TKind kind, QWidget *target)
 {
     TAnimations &all = animations();
     TAnimation &a = all.Items[kind];
-    if (all.Closing || !target || (a.Timer && a.Timer->isActive()))
+    // A window not shown has nothing for the rectangle to shrink into or grow out of: drawn
+    // where it would be, it would cross whatever lies there.
+    if (all.Closing || !target || !target->isVisible() || (a.Timer && a.Timer->isActive()))
         return;
     if (!a.Timer) {
         a.Timer = new QTimer;
@@ -208,6 +210,12 @@ bool AnimationRunning()
         if (a.Timer && a.Timer->isActive())
             return true;
     return false;
+}
+
+QWidget *RunningAnimationWindow(bool save)
+{
+    const TAnimation &a = animations().Items[save ? akSave : akOpen];
+    return a.Timer && a.Timer->isActive() ? a.Target.data() : nullptr;
 }
 
 void SetAnimationsClosing(bool closing)

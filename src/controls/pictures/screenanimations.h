@@ -15,8 +15,8 @@ QRect SaveOpenAnimationRect(bool save, int t, QSize client);
 // To over 400 ms.
 QRect MemoAnimationRect(const QRect &from, const QRect &to, int t);
 
-// Start the animation on Target; nothing while it already runs, while the program is closing
-// or without a target.
+// Start the animation on Target; nothing while it already runs, while the program is closing,
+// without a target or with one not shown.
 void StartSaveAnimation(QWidget *target);
 void StartOpenAnimation(QWidget *target);
 // From the client area of Edit to point (110, 0) of MenuBar.
@@ -24,6 +24,9 @@ void StartMemoAnimation(QWidget *edit, QWidget *menuBar);
 
 // An animation runs: entries are not analysed meanwhile.
 bool AnimationRunning();
+// The window the running save (Save true) or open animation shrinks into or grows out of;
+// nullptr when none runs.
+QWidget *RunningAnimationWindow(bool save);
 // The program is closing: no animation starts any more.
 void SetAnimationsClosing(bool closing);
 

@@ -661,10 +661,17 @@ bool TFGraphiques3D::LoadOperatorsFromFile(QIODevice &file, const QString &fileN
 bool TFGraphiques3D::LoadOperatorsDialog()
 {
     const QStringList chosen = ChooseOperatorFilesToOpen(this);
+    ICalculatorCommands *c = calculatorCommands();
+    // Cancelled, no window is left chosen for the open animation; each file loaded shows it
+    // from this window.
+    if (chosen.isEmpty() && c)
+        c->SetAnimationWindow(nullptr, false);
     bool loaded = false;
     // The last selected is read first.
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
         const QString &name = *it;
+        if (c)
+            c->SetAnimationWindow(this, false);
         QFile file;
         if (!OpenRegularFile(file, name)) {
             dialogs().ShowMessage(QStringLiteral("Le fichier %1\rne peut être ouvert ou n'a pas la structure des "

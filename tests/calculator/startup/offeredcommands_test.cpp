@@ -2,7 +2,9 @@
 // can act or that act from the window the user is in: the calculator's "Coller" and the 3D
 // entries' pop-up "Coller" with the clipboard, the history's "Occurrence suivante" (F3) with its
 // text, and the operator file saved under a name asked for over the window it was asked from,
-// the save animation starting there; a video named on the command line plays in the 3D window.
+// the save animation starting there; the save and open animations of operator files from the
+// window the command came from, and the history's "Remplacer" with its text; a video named on the
+// command line plays in the 3D window.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include "startfixture.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/richeditsearch.h"
+#include "controls/pictures/screenanimations.h"
 #include "controls/widgets/modalform.h"
 #include "graph3d/video/videopreview.h"
 #include "graphwidgets/menus/operatorfiledialogs.h"
@@ -51,8 +54,20 @@ protected:
     {
         OperatorFileDialogRunner() = savedRunner;
         TForm1::SaveAnimationTarget = nullptr;
+        TForm1::OpenAnimationTarget = nullptr;
         QApplication::clipboard()->clear();
         StartedProgramFixture::TearDown();
+    }
+    // Every graph window opened and kq stored: the operator files have something to hold.
+    TForm1 *startWithAStoredOperator()
+    {
+        TForm1 *calc = startWithEveryGraphWindow();
+        if (!calc)
+            return nullptr;
+        WaitUntil([] { return !AnimationRunning(); });
+        offeredTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
+        EXPECT_TRUE(AnyStoredOperator());
+        return calc;
     }
     std::function<QStringList(QFileDialog &)> savedRunner = OperatorFileDialogRunner();
 };
@@ -160,10 +175,8 @@ TEST_F(OfferedCommands, TheHistorysNextOccurrenceIsOfferedWithItsText)
 // from that window too.
 TEST_F(OfferedCommands, TheOperatorSaveStartsFromTheWindowItIsAskedFrom)
 {
-    TForm1 *calc = startWithEveryGraphWindow();
-    ASSERT_NE(calc, nullptr);
-    offeredTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
-    ASSERT_TRUE(AnyStoredOperator());
+    TForm1 *calc = startWithAStoredOperator();
+    ASSERT_TRUE(calc && AnyStoredOperator());
     QWidget *owner = nullptr;
     QWidget *animation = nullptr;
     QStringList answer;
@@ -213,8 +226,207 @@ TEST_F(OfferedCommands, TheOperatorSaveStartsFromTheWindowItIsAskedFrom)
         w.Save->trigger();
         EXPECT_EQ(owner, nullptr);
         EXPECT_TRUE(QFile::exists(path));
-        EXPECT_EQ(TForm1::SaveAnimationTarget.data(), w.Window);
+        EXPECT_EQ(RunningAnimationWindow(true), w.Window);
     }
+}
+
+namespace {
+
+// The window an animation runs from right after Act (none before it): the save animation's or
+// the open animation's.
+QWidget *animatedFrom(bool save, const std::function<void()> &act)
+{
+    WaitUntil([] { return !AnimationRunning(); });
+    act();
+    return RunningAnimationWindow(save);
+}
+
+// Lines typed in a window once the animation before them is over (it refuses them meanwhile).
+void typeWhenStill(TEntryRichEdit *box, const QString &text)
+{
+    WaitUntil([] { return !AnimationRunning(); });
+    offeredTypeLine(box, text);
+}
+
+} // namespace
+
+// Every operator file saved or loaded from one of the five windows, by its menus, its recent
+// list, its Open or a line typed in it, runs its animation from that window; a save or a load
+// that is cancelled or fails runs none and leaves no window chosen for a later one. The dialogs
+// of writefile_op and openfile_op typed without a name open over the window they were typed in.
+TEST_F(OfferedCommands, OperatorFilesAnimateFromTheWindowTheyCameFrom)
+{
+    TForm1 *calc = startWithAStoredOperator();
+    ASSERT_TRUE(calc && AnyStoredOperator());
+    QWidget *owner = nullptr;
+    QStringList answer;
+    OperatorFileDialogRunner() = [&](QFileDialog &dialog) {
+        owner = dialog.parentWidget();
+        return answer;
+    };
+    const QString refused = write(QStringLiteral("refused.jop"), "operatorsJorvane9.9");
+    TFGraphiques *g2 = FGraphiques(), *g2Clone = FGraphiquesClone();
+    TFGraphiques3D *g3 = FGraphiques3D(), *g3Clone = FGraphiques3DClone();
+    const struct {
+        const char *Name;
+        QWidget *Window;
+        TEntryRichEdit *Box;
+        QAction *SaveAs, *Save;
+        std::function<void(const QString &)> Open; // by its Open, the file's kind told by its name
+        QAction *Load;                              // "&Charger des opérateurs...", where there is one
+    } windows[] = {
+        {"calculator", calc, calc->RichEditExpression_, calc->TBItemSaveOperatorsUnder, calc->TBItemSaveOperators,
+         [calc](const QString &f) { calc->Open(f); }, calc->Chargerdesfonctions1},
+        {"2D", g2, g2->RichEditFonction, g2->ActionEnregistrerLesFonctionsSous, g2->ActionEnregistrerLesFonctionsDirect,
+         [g2](const QString &f) { g2->Open(f, nullptr); }, nullptr},
+        {"2D clone", g2Clone, g2Clone->RichEditFonction, g2Clone->ActionEnregistrerLesFonctionsSous,
+         g2Clone->ActionEnregistrerLesFonctionsDirect, [g2Clone](const QString &f) { g2Clone->Open(f, nullptr); }, nullptr},
+        {"3D", g3, g3->RichEditFonction, g3->ActionEnregistrerLesFonctionsSous, g3->ActionEnregistrerLesFonctionsDirect,
+         [g3](const QString &f) { g3->Open(f, nullptr); }, g3->ActionChargerDesFonctions},
+        {"3D clone", g3Clone, g3Clone->RichEditFonction, g3Clone->ActionEnregistrerLesFonctionsSous,
+         g3Clone->ActionEnregistrerLesFonctionsDirect, [g3Clone](const QString &f) { g3Clone->Open(f, nullptr); },
+         g3Clone->ActionChargerDesFonctions},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.Name);
+        ASSERT_TRUE(w.Box && w.SaveAs && w.Save);
+        const QString base = QStringLiteral("anim_%1").arg(w.Name).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString path = dir.filePath(base + QStringLiteral(".jop"));
+        const QString typedPath = dir.filePath(base + QStringLiteral("_typed.jop"));
+        const QString askedPath = dir.filePath(base + QStringLiteral("_asked.jop"));
+        // A line typed in the window, whatever window a document saved or opened before chose.
+        QWidget *other = w.Window == calc ? static_cast<QWidget *>(g3Clone) : calc;
+        const auto typed = [&w, other](const QString &line) {
+            return [&w, other, line] {
+                (line.startsWith(QLatin1String("write")) ? TForm1::SaveAnimationTarget : TForm1::OpenAnimationTarget) =
+                    other;
+                offeredTypeLine(w.Box, line);
+            };
+        };
+        const auto chosenNone = [] {
+            return TForm1::SaveAnimationTarget.isNull() && TForm1::OpenAnimationTarget.isNull();
+        };
+
+        // Saved: by the menu's save as, its direct save, a line naming the file, a line without.
+        answer = QStringList{path};
+        EXPECT_EQ(animatedFrom(true, [&] { w.SaveAs->trigger(); }), w.Window) << "save as";
+        EXPECT_EQ(animatedFrom(true, [&] { w.Save->trigger(); }), w.Window) << "save";
+        EXPECT_EQ(animatedFrom(true, typed(QStringLiteral("writefile_op(\"%1\")").arg(typedPath))), w.Window)
+            << "writefile_op with a name";
+        EXPECT_TRUE(QFile::exists(typedPath));
+        owner = nullptr;
+        answer = QStringList{askedPath};
+        EXPECT_EQ(animatedFrom(true, typed(QStringLiteral("writefile_op"))), w.Window) << "writefile_op";
+        EXPECT_EQ(owner, w.Window) << "writefile_op's dialog";
+        EXPECT_TRUE(QFile::exists(askedPath));
+
+        // Not saved: cancelled, or the file cannot be written.
+        answer.clear();
+        EXPECT_EQ(animatedFrom(true, [&] { w.SaveAs->trigger(); }), nullptr) << "save as cancelled";
+        EXPECT_TRUE(chosenNone());
+        owner = nullptr;
+        EXPECT_EQ(animatedFrom(true, typed(QStringLiteral("writefile_op"))), nullptr) << "writefile_op cancelled";
+        EXPECT_EQ(owner, w.Window) << "writefile_op's dialog";
+        EXPECT_TRUE(chosenNone());
+        const QString unwritable = dir.filePath(QStringLiteral("missing/ops.jop"));
+        EXPECT_EQ(animatedFrom(true, typed(QStringLiteral("writefile_op(\"%1\")").arg(unwritable))), nullptr)
+            << "writefile_op failed";
+        EXPECT_TRUE(chosenNone());
+
+        // Loaded (the stored kq redefined, the question answered Yes): by the window's Open, its
+        // recent list, a line naming the file, a line without, its "Charger".
+        EXPECT_EQ(animatedFrom(false, [&] { w.Open(path); }), w.Window) << "open";
+        w.Window->activateWindow();
+        ASSERT_TRUE(WaitUntil([&w] { return w.Window->isActiveWindow(); }));
+        EXPECT_EQ(animatedFrom(false, [&] { calc->TBMRUList1Click(path); }), w.Window) << "recent list";
+        EXPECT_EQ(animatedFrom(false, typed(QStringLiteral("openfile_op(\"%1\")").arg(path))), w.Window)
+            << "openfile_op with a name";
+        owner = nullptr;
+        answer = QStringList{path};
+        EXPECT_EQ(animatedFrom(false, typed(QStringLiteral("openfile_op"))), w.Window) << "openfile_op";
+        EXPECT_EQ(owner, w.Window) << "openfile_op's dialog";
+        if (w.Load)
+            EXPECT_EQ(animatedFrom(false, [&] { w.Load->trigger(); }), w.Window) << "load";
+
+        // Not loaded: cancelled, refused.
+        answer.clear();
+        EXPECT_EQ(animatedFrom(false, typed(QStringLiteral("openfile_op"))), nullptr) << "openfile_op cancelled";
+        EXPECT_TRUE(chosenNone());
+        if (w.Load) {
+            EXPECT_EQ(animatedFrom(false, [&] { w.Load->trigger(); }), nullptr) << "load cancelled";
+            EXPECT_TRUE(chosenNone());
+        }
+        EXPECT_EQ(animatedFrom(false, [&] { w.Open(refused); }), nullptr) << "refused by its Open";
+        EXPECT_TRUE(chosenNone());
+        EXPECT_EQ(animatedFrom(false, typed(QStringLiteral("openfile_op(\"%1\")").arg(refused))), nullptr)
+            << "refused by openfile_op";
+        EXPECT_TRUE(chosenNone());
+    }
+}
+
+// A file that adds operators opens with its animation at its end; one that redefines a stored
+// operator, only when the question allows a redefinition (Yes, All), not when every clash is
+// answered No or the loading is cancelled.
+TEST_F(OfferedCommands, AnOperatorFileThatRedefinesAnimatesOnlyWhenARedefinitionIsAccepted)
+{
+    TForm1 *calc = startWithAStoredOperator();
+    ASSERT_NE(calc, nullptr);
+    typeWhenStill(calc->RichEditExpression_, QStringLiteral("ga(x)=x-1"));
+    QStringList answer{dir.filePath(QStringLiteral("two.jop"))};
+    OperatorFileDialogRunner() = [&](QFileDialog &) { return answer; };
+    ASSERT_NE(animatedFrom(true, [&] { calc->TBItemSaveOperatorsUnder->trigger(); }), nullptr);
+    TFGraphiques *g2Clone = FGraphiquesClone();
+    const QString line = QStringLiteral("openfile_op(\"%1\")").arg(answer.front());
+    const auto loadTyped = [&] { offeredTypeLine(g2Clone->RichEditFonction, line); };
+    const struct {
+        const char *Name;
+        bool Erased; // nothing stored: no clash
+        int Answer;
+        bool Animated;
+    } cases[] = {
+        {"nothing stored", true, mrNone, true},
+        {"Yes", false, mrYes, true},
+        {"All", false, mrAll, true},
+        {"No", false, mrNo, false},
+        {"Cancel", false, mrCancel, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Erased)
+            ViderToutesLesFonctions(true);
+        ASSERT_EQ(AnyStoredOperator(), !c.Erased);
+        dialogs.Answer = c.Answer;
+        EXPECT_EQ(animatedFrom(false, loadTyped), c.Animated ? g2Clone : nullptr);
+        EXPECT_TRUE(TForm1::OpenAnimationTarget.isNull());
+        EXPECT_EQ(definitionStore().DefinitionCount, 2);
+    }
+}
+
+// "&Remplacer" of the history window, whose dialog only searches, and "&Tout sélectionner" are
+// offered while the history holds text: filled or emptied, they follow at once.
+TEST_F(OfferedCommands, TheHistorysReplaceAndSelectAllFollowItsText)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    calc->cmdFHistoriqueClick();
+    TFHistorique *h = FHistoriqueRef();
+    ASSERT_NE(h, nullptr);
+    QAction *replaceItem = h->findChild<QAction *>(QStringLiteral("Remplacer1"));
+    QAction *selectAll = h->findChild<QAction *>(QStringLiteral("EditSelectAll1"));
+    ASSERT_TRUE(replaceItem && selectAll);
+    const auto offered = [&] {
+        return std::vector<bool>{h->SearchReplace1->isEnabled(), replaceItem->isEnabled(), selectAll->isEnabled()};
+    };
+    h->RichEditHistorique->clear();
+    EXPECT_EQ(offered(), std::vector<bool>(3, false)) << "empty";
+    typeWhenStill(calc->RichEditExpression_, QStringLiteral("2+3"));
+    ASSERT_FALSE(h->RichEditHistorique->document()->isEmpty());
+    EXPECT_EQ(offered(), std::vector<bool>(3, true)) << "filled";
+    replaceItem->trigger();
+    EXPECT_TRUE(h->SearchReplace1Dialog->isVisible());
+    h->SearchReplace1Dialog->hide();
+    h->RichEditHistorique->clear();
+    EXPECT_EQ(offered(), std::vector<bool>(3, false)) << "emptied";
 }
 
 // A video named on the command line opens as through the 2D window's Open: the 3D window is made
@@ -243,4 +455,31 @@ TEST_F(OfferedCommands, AVideoOnTheCommandLinePlaysInThe3DWindowItMakes)
     EXPECT_TRUE(FGraphiques3D()->isVisible());
     EXPECT_EQ(owner, FGraphiques3D());
     EXPECT_EQ(played, QStringList{film});
+}
+
+// An operator file named on the command line opens as through the 2D window's Open: its
+// animation would start from that window, not shown at start, and no rectangle is drawn where
+// nothing is shown. Shown, the window's Open animates from it.
+TEST_F(OfferedCommands, AnOperatorFileOnTheCommandLineAnimatesNowhereWhileThe2DWindowIsHidden)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    typeWhenStill(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
+    const QString ops = dir.filePath(QStringLiteral("start.jop"));
+    ASSERT_TRUE(SaveOperatorsFile(ops));
+    ViderToutesLesFonctions(true);
+    delete FGraphiques();
+    starting.reset();
+    WaitUntil([] { return !AnimationRunning(); });
+    starting = std::make_unique<TFStartingForm>(QStringList{ops}, nullptr);
+    ASSERT_TRUE(RunStartingForm(*starting));
+    EXPECT_TRUE(AnyStoredOperator());
+    TFGraphiques *g2 = FGraphiques();
+    ASSERT_NE(g2, nullptr);
+    ASSERT_FALSE(g2->isVisible());
+    EXPECT_EQ(RunningAnimationWindow(false), nullptr);
+    EXPECT_TRUE(TForm1::OpenAnimationTarget.isNull());
+    starting->Calculator->cmdFGraphiques_Click();
+    ASSERT_TRUE(g2->isVisible());
+    EXPECT_EQ(animatedFrom(false, [&] { g2->Open(ops, nullptr); }), g2);
 }
