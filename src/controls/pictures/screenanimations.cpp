@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -45,13 +46,21 @@ public:
         update();
     }
     QRect Drawn() const { return rect_; }
+    // What WINDOW shows in its part PART (its own coordinates) as the layer comes: drawn under
+    // the rectangle, since a window system that composes no see-through windows shows the
+    // layer's clear background black (the whole window went black while its file was saved).
+    // The window's own picture, not the screen's: a dialog just closed over it may not have
+    // left the screen yet.
+    void TakeBackground(QWidget *window, const QRect &part) { background_ = window->grab(part); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        QPainter p(this);
+        if (!background_.isNull())
+            p.drawPixmap(0, 0, background_);
         if (rect_.isNull())
             return;
-        QPainter p(this);
         // Seen on any background: a light line under a dark dotted one.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::white, 1));
@@ -62,6 +71,7 @@ protected:
 
 private:
     QRect rect_;
+    QPixmap background_;
 };
 
 enum TKind { akSave, akOpen, akMemo, akCount };
@@ -86,10 +96,14 @@ TAnimations &animations()
     return a;
 }
 
-TAnimationLayer *layerOf(TAnimation &a)
+// The animation's layer, made over the part PART of WINDOW when the animation begins.
+TAnimationLayer *layerOf(TAnimation &a, QWidget *window, const QRect &part)
 {
-    if (!a.Layer)
-        a.Layer = new TAnimationLayer;
+    if (!a.Layer) {
+        auto *layer = new TAnimationLayer;
+        layer->TakeBackground(window, part);
+        a.Layer = layer;
+    }
     return static_cast<TAnimationLayer *>(a.Layer);
 }
 
@@ -128,12 +142,15 @@ void tick(TKind kind)
     }
     QWidget *w = a.Target;
     if (kind == akMemo) {
-        layerOf(a)->Show(a.From.united(a.To).adjusted(-1, -1, 1, 1), MemoAnimationRect(a.From, a.To, t));
+        const QRect area = a.From.united(a.To).adjusted(-1, -1, 1, 1);
+        QWidget *window = w->window();
+        layerOf(a, window, QRect(window->mapFromGlobal(area.topLeft()), area.size()))
+            ->Show(area, MemoAnimationRect(a.From, a.To, t));
         return;
     }
     const QRect client(w->mapToGlobal(QPoint(0, 0)), w->size());
     const QRect r = SaveOpenAnimationRect(kind == akSave, t, w->size());
-    layerOf(a)->Show(client, r.translated(client.topLeft()));
+    layerOf(a, w, w->rect())->Show(client, r.translated(client.topLeft()));
 }
 
 void start(TKind kind, QWidget *target)

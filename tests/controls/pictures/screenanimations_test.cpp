@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -75,5 +78,33 @@ TEST(ScreenAnimations, RunsOncePerTargetAndNotWhileClosing)
     StartOpenAnimation(gone);
     delete gone;
     QTest::qWait(80);
+    EXPECT_FALSE(AnimationRunning());
+}
+
+// The layer shows what lay under it with the rectangle drawn over it: a window system that
+// composes no see-through windows showed its clear background black over the whole window.
+TEST(ScreenAnimations, TheLayerShowsWhatLayUnderIt)
+{
+    testApplication();
+    QWidget target;
+    target.setAutoFillBackground(true);
+    QPalette palette = target.palette();
+    palette.setColor(QPalette::Window, QColor(200, 30, 40));
+    target.setPalette(palette);
+    target.setGeometry(40, 40, 300, 200);
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    QTest::qWait(50);
+    StartSaveAnimation(&target);
+    ASSERT_TRUE(AnimationRunning());
+    QWidget *layer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("AnimationLayer") && w->isVisible())
+            layer = w;
+    ASSERT_NE(layer, nullptr);
+    const QImage shown = layer->grab().toImage();
+    // Inside the rectangle (which starts on the client's edges), the target's colour.
+    EXPECT_EQ(QColor(shown.pixel(150, 100)), QColor(200, 30, 40));
+    QTest::qWait(450);
     EXPECT_FALSE(AnimationRunning());
 }
