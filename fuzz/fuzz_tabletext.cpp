@@ -5,7 +5,7 @@
 // memory in proportion to the file, a rectangular nested table included) nor than a text table
 // holds, nested no deeper than a table file, and the text the program's writer writes for it
 // (TableFileText) is read back: the reader reads what the writer writes, infinities and
-// no-numbers included.
+// no-numbers included. The count of elements on the bytes is never above the table's.
 #include "documents/tablefiles.h"
 #include "values/evalstate.h"
 #include "values/tablefile.h"
@@ -66,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // most; a nested node at least a character.
     const int64_t made = nodes(reader.Table);
     if (made > 2 * int64_t(size) + 2 || made > MaxTableTextElements || reader.Table.Depth() >= MaxTableFileDepth)
+        std::abort();
+    // The count on the bytes, which refuses a text before it is decoded, never counts more
+    // elements than the table has.
+    if (TextTableElementsAtLeast(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))) > made)
         std::abort();
     TDynVarArray back;
     if (!ReadTextTable(TableFileText(reader.Table), back))

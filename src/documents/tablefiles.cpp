@@ -664,8 +664,6 @@ void TFOpenTableFile::reportCannotOpen(const QString &name)
     FileName = shown;
 }
 
-namespace {
-
 // At least as many elements as the text of Bytes makes, counted on the bytes themselves before
 // they are decoded: a text of millions of values is then refused without a copy of it as
 // characters (twice its bytes), let alone its table. Only ASCII counts, which both encodings of
@@ -716,8 +714,6 @@ qint64 TextTableElementsAtLeast(const QByteArray &bytes)
     }
     return count;
 }
-
-} // namespace
 
 bool TFOpenTableFile::ReadTableFile(const QString &name)
 {

@@ -70,6 +70,9 @@ bool TableTextReadsBack(const QString &text, QString *why = nullptr);
 bool ExcelTextFits(const QString &text);
 // The bytes of a text file as text: UTF-8 when they are, Windows-1252 otherwise.
 QString DecodeTableText(const QByteArray &bytes);
+// At least as many elements as the table a text file's Bytes make (its values, rows, blocks and
+// the table), counted on the bytes before they are decoded.
+qint64 TextTableElementsAtLeast(const QByteArray &bytes);
 
 // The spreadsheet conversions through soffice: a workbook to tab-separated text, tab-separated
 // text to a workbook. False when soffice is missing or fails; the target is written (through
