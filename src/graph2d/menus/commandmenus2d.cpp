@@ -82,6 +82,16 @@ TWindowFigures graph2DWindowFigures(int which)
     return f;
 }
 
+// An item of WINDOW named NAME, put in OWNER's list (a menu or a tool bar) when there is one.
+QAction *windowItem(QObject *window, QWidget *owner, const QString &name, const QString &caption)
+{
+    auto *a = new QAction(caption, window);
+    a->setObjectName(name);
+    if (owner)
+        owner->addAction(a);
+    return a;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- building
@@ -91,12 +101,8 @@ void TFGraphiques::buildCommandMenus()
     // New and Close of every window, and the properties dialog, reach the 2D windows.
     SetGraphWindowsDocumentReset(TGraphKind::Graph2D, resetGraph2DWindowsForDocument);
     SetDocumentWindowFigures(TGraphKind::Graph2D, graph2DWindowFigures);
-    auto item = [this](QWidget *owner, const QString &name, const QString &caption) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(name);
-        if (owner)
-            owner->addAction(a);
-        return a;
+    const auto item = [this](QWidget *owner, const QString &name, const QString &caption) {
+        return windowItem(this, owner, name, caption);
     };
 
     // "&Fichier"
@@ -223,12 +229,8 @@ void TFGraphiques::buildCommandMenus()
 // precision parameters and the end of the program (the about box goes with "&?").
 void TFGraphiques::buildCalculatorCommandItems()
 {
-    auto item = [this](QMenu *owner, const QString &name, const QString &caption) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(name);
-        if (owner)
-            owner->addAction(a);
-        return a;
+    const auto item = [this](QWidget *owner, const QString &name, const QString &caption) {
+        return windowItem(this, owner, name, caption);
     };
     QMenu *ops = OperatorsMenu;
     TBItemOperatorsDescription2 = item(ops, QStringLiteral("TBItemOperatorsDescription2"),
