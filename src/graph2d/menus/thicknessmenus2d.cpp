@@ -13,6 +13,7 @@
 #include "platform/qtcolor.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QToolBar>
@@ -320,9 +321,13 @@ void TFGraphiques::buildThicknessMenus()
         m.Length->setEnabled(editorExists);
         QAction *length = m.Length;
         connect(length, &QAction::triggered, this, [this, length] { TBItemLabelXYWidthHeightClick(length); });
+        // The graduation step, typed and shown as in the step submenus of "Domaine du graphique".
         m.Delta = namedMenu(QString::fromUtf8(m.DeltaName), QString::fromUtf8(m.DeltaCaption), this);
-        // The step is typed in the domain edits, which these items will show.
-        m.Delta->menuAction()->setEnabled(false);
+        const int place = axis == QLatin1String("X") ? 4 : 5;
+        QLineEdit *step = AddEditItem(m.Delta, QStringLiteral("TBEditItemD%1Graduations").arg(axis));
+        GraduationStepEdits[size_t(place - 4)] = step;
+        connect(step, &QLineEdit::returnPressed, this, [this, place, step] { TBEditItemAcceptText(place, step); });
+        connect(m.Delta, &QMenu::aboutToShow, this, [this] { TBSubmenuItemDXDYPopup(); });
         if (!m.Menu)
             continue;
         m.Menu->menuAction()->setCheckable(true);
