@@ -2,12 +2,14 @@
 
 #include <QBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "common/program/dialogs.h"
 #include "common/program/options.h"
@@ -40,6 +42,21 @@ QMenu *NamedMenu(const QString &name, const QString &caption, QWidget *parent)
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
     return m;
+}
+
+QLineEdit *AddEditItem(QMenu *menu, const QString &name, const QString &hint, int width)
+{
+    auto *edit = new QLineEdit(menu);
+    edit->setObjectName(name);
+    if (!hint.isEmpty())
+        edit->setToolTip(hint);
+    if (width > 0)
+        edit->setFixedWidth(width);
+    auto *holder = new QWidgetAction(menu);
+    holder->setObjectName(name);
+    holder->setDefaultWidget(edit);
+    menu->addAction(holder);
+    return edit;
 }
 
 int ItemTag(const QAction *item)

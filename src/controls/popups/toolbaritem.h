@@ -6,6 +6,7 @@
 #include <functional>
 
 class QImage;
+class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QPushButton;
@@ -36,6 +37,10 @@ TToolbarItem *AddToolbarItem(QMenu *submenu, int tag, int imageIndex, int mode);
 // action (a submenu's item is its menuAction()). Unset: tag 0, image index -1.
 // A menu named for the code that finds it: the menu and its item carry the name.
 QMenu *NamedMenu(const QString &name, const QString &caption, QWidget *parent);
+
+// An edit item at the end of menu: a line edit held by the menu (named name, with hint as its
+// hint, width pixels wide when width > 0).
+QLineEdit *AddEditItem(QMenu *menu, const QString &name, const QString &hint = {}, int width = 0);
 
 int ItemTag(const QAction *item);
 void SetItemTag(QAction *item, int tag);

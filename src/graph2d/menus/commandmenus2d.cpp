@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QUrl>
-#include <QWidgetAction>
 
 #include "catalogue/hintoptionswindow.h"
 #include "catalogue/renamewindow.h"
@@ -160,14 +159,10 @@ void TFGraphiques::buildCommandMenus()
         QMenu *m = TBSubmenuItemDomaine->addMenu(QString::fromUtf8(captions[i]));
         m->setObjectName(QString::fromLatin1(names[i]));
         m->menuAction()->setObjectName(QString::fromLatin1(names[i]));
-        auto *edit = new QLineEdit(m);
         // The tool-bar edits keep their names. Enter in one of these applies the value typed as
         // the tool-bar edit would; it then shows the value in force, and so does the tool bar.
-        edit->setObjectName(QString::fromLatin1(editNames[i]) + QStringLiteral("Menu"));
+        QLineEdit *edit = AddEditItem(m, QString::fromLatin1(editNames[i]) + QStringLiteral("Menu"));
         connect(edit, &QLineEdit::returnPressed, this, [this, i, edit] { TBEditItemAcceptText(int(i), edit); });
-        auto *wa = new QWidgetAction(m);
-        wa->setDefaultWidget(edit);
-        m->addAction(wa);
         DomainMenus[i] = m;
         DomainMenuEdits[i] = edit;
         const bool step = i == 4 || i == 5;
@@ -377,8 +372,11 @@ void TFGraphiques::TBSubmenuItemDXDYPopup()
 {
     const TGraphState2D &g = Core.Graph;
     auto fmt = [](double v) { return FormatPattern(v, u"%.4g", 0, 0); };
-    DomainMenuEdits[4]->setText(fmt(g.BZoomed ? g.DX : g.RefDX));
-    DomainMenuEdits[5]->setText(fmt(g.BZoomed ? g.DY : g.RefDY));
+    const QString steps[2] = {fmt(g.BZoomed ? g.DX : g.RefDX), fmt(g.BZoomed ? g.DY : g.RefDY)};
+    for (size_t k = 0; k < 2; ++k)
+        for (QLineEdit *edit : {DomainMenuEdits[4 + k], GraduationStepEdits[k]})
+            if (edit)
+                edit->setText(steps[k]);
 }
 
 void TFGraphiques::TBToolbarButtonMemoriserVisibleChanged(bool visible)

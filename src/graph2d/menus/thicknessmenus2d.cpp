@@ -13,13 +13,12 @@
 #include "platform/qtcolor.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
 
 #include <algorithm>
-#include <cmath>
 
 namespace jorvane {
 
@@ -46,31 +45,6 @@ QMenu *namedMenu(const QString &name, const QString &caption, QWidget *parent)
     return m;
 }
 
-// Horizontal runs of a dash pattern (on, off, on, ...) on rows y0 .. y0 + rows - 1.
-void dashedRows(QImage &img, int y0, int rows, const QList<qreal> &pattern, TColor c)
-{
-    const QRgb rgb = QColorOf(c).rgb();
-    qreal period = 0;
-    for (qreal r : pattern)
-        period += r;
-    for (int x = 0; x < img.width(); ++x) {
-        bool on = true;
-        if (period > 0) {
-            qreal pos = std::fmod(qreal(x), period);
-            for (qsizetype i = 0; i < pattern.size(); ++i) {
-                if (pos < pattern[i]) {
-                    on = i % 2 == 0;
-                    break;
-                }
-                pos -= pattern[i];
-            }
-        }
-        if (on)
-            for (int y = y0; y < y0 + rows; ++y)
-                img.setPixel(x, y, rgb);
-    }
-}
-
 // The runs of the grid's pen styles (solid, dash, dot, dash-dot, dash-dot-dot).
 QList<qreal> gridRuns(int style)
 {
@@ -81,52 +55,6 @@ QList<qreal> gridRuns(int style)
     case 4: return {9, 3, 3, 3, 3, 3};
     default: return {};
     }
-}
-
-// The runs of the dash styles of function curves (solid, very small dot .. dash-dot-dot).
-QList<qreal> lineStyleRuns(int style)
-{
-    switch (style) {
-    case 1: return {1, 1};
-    case 2: return {2, 2};
-    case 3: return {3, 3};
-    case 4: return {18, 6};
-    case 5: return {9, 6, 3, 6};
-    case 6: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-    }
-}
-
-// A thick segment with the dash cap of the index (0 round, 1 square, 2 triangle).
-QImage dashCapIcon(int cap, int w, int h)
-{
-    QImage img = plainImage(w, h, clWhite);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const QColor black(0, 0, 0);
-    const int thick = h - 4, mid = h / 2;
-    const int x0 = h / 2 + 1, x1 = w - h / 2 - 1;
-    switch (cap) {
-    case 0:
-        p.setPen(QPen(black, thick, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(x0, mid), QPointF(x1, mid));
-        break;
-    case 2: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(black);
-        const qreal half = thick / 2.0;
-        const QPointF pts[6] = {{qreal(x0) - half, qreal(mid)}, {qreal(x0), mid - half},
-                                {qreal(x1), mid - half},        {qreal(x1) + half, qreal(mid)},
-                                {qreal(x1), mid + half},        {qreal(x0), mid + half}};
-        p.drawPolygon(pts, 6);
-        break;
-    }
-    default:
-        p.setPen(QPen(black, thick, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QPointF(x0, mid), QPointF(x1, mid));
-        break;
-    }
-    return img;
 }
 
 std::unique_ptr<TMarkLengthEditorFactory> &markFactory()
@@ -183,11 +111,8 @@ void TFGraphiques::MakeTBToolBarEpaisseurs()
 void TFGraphiques::MakeTBToolBarLineStyle()
 {
     TBImageListLineStyle.clear();
-    for (int s = 0; s < 7; ++s) {
-        QImage img = plainImage(35, 8, clWhite);
-        dashedRows(img, 3, 2, lineStyleRuns(s), clBlack);
-        TBImageListLineStyle.append(img);
-    }
+    for (int s = 0; s < 7; ++s)
+        TBImageListLineStyle.append(PenStyleIcon(s));
     if (!TBSubmenuItemLineStyle) {
         TBSubmenuItemLineStyle =
             namedMenu(QStringLiteral("TBSubmenuItemLineStyle"), QStringLiteral("linestyle"), this);
@@ -207,7 +132,7 @@ void TFGraphiques::MakeTBToolBarDashCap()
 {
     TBImageListEndLineStyle.clear();
     for (int c = 0; c < 3; ++c)
-        TBImageListEndLineStyle.append(dashCapIcon(c, 36, 10));
+        TBImageListEndLineStyle.append(DashCapIcon(c, 36, 10));
     if (!TBSubmenuItemDashCap) {
         TBSubmenuItemDashCap = namedMenu(QStringLiteral("TBSubmenuItemDashCap"), QStringLiteral("dashcap"), this);
         if (TBToolbarTemplates)
@@ -248,7 +173,7 @@ void TFGraphiques::MakeTBToolBarGrille()
     TBImageListStyleGrille.clear();
     for (int s = 0; s < 5; ++s) {
         QImage img = plainImage(35, 8, clWhite);
-        dashedRows(img, 3, 2, gridRuns(s), clBlack);
+        DrawDashedRows(img, 3, 2, gridRuns(s), clBlack);
         TBImageListStyleGrille.append(img);
     }
     TBSubmenuItemGrilleToolsGraphique =
@@ -295,25 +220,9 @@ void TFGraphiques::buildThicknessMenus()
     MakeTBToolBarGraduations();
 
     // The icons of the items that open a template.
-    TBImageListEpaisseursFirst.clear();
-    {
-        QImage img = plainImage(12, 12, clWhite);
-        QPainter p(&img);
-        p.fillRect(1, 2, 10, 1, QColor(0, 0, 0));
-        p.fillRect(1, 5, 10, 2, QColor(0, 0, 0));
-        p.fillRect(1, 8, 10, 3, QColor(0, 0, 0));
-        p.end();
-        TBImageListEpaisseursFirst.append(img);
-    }
-    TBImageListStyleGrilleFirst.clear();
-    {
-        QImage img = plainImage(12, 12, clWhite);
-        dashedRows(img, 3, 1, {3, 2}, clBlack);
-        dashedRows(img, 7, 1, {6, 2, 2, 2}, clBlack);
-        TBImageListStyleGrilleFirst.append(img);
-    }
-    TBImageListEndLineStyleFirst.clear();
-    TBImageListEndLineStyleFirst.append(dashCapIcon(0, 12, 12));
+    TBImageListEpaisseursFirst = {WidthListIcon()};
+    TBImageListStyleGrilleFirst = {PenStyleListIcon()};
+    TBImageListEndLineStyleFirst = {DashCapListIcon()};
 
     MakeTBToolBarGrille();
     MakeTBImageListReperes(TBImageListReperes);
@@ -412,9 +321,13 @@ void TFGraphiques::buildThicknessMenus()
         m.Length->setEnabled(editorExists);
         QAction *length = m.Length;
         connect(length, &QAction::triggered, this, [this, length] { TBItemLabelXYWidthHeightClick(length); });
+        // The graduation step, typed and shown as in the step submenus of "Domaine du graphique".
         m.Delta = namedMenu(QString::fromUtf8(m.DeltaName), QString::fromUtf8(m.DeltaCaption), this);
-        // The step is typed in the domain edits, which these items will show.
-        m.Delta->menuAction()->setEnabled(false);
+        const int place = axis == QLatin1String("X") ? 4 : 5;
+        QLineEdit *step = AddEditItem(m.Delta, QStringLiteral("TBEditItemD%1Graduations").arg(axis));
+        GraduationStepEdits[size_t(place - 4)] = step;
+        connect(step, &QLineEdit::returnPressed, this, [this, place, step] { TBEditItemAcceptText(place, step); });
+        connect(m.Delta, &QMenu::aboutToShow, this, [this] { TBSubmenuItemDXDYPopup(); });
         if (!m.Menu)
             continue;
         m.Menu->menuAction()->setCheckable(true);

@@ -75,8 +75,8 @@ bool holdsObject(const TGraphObjectTables &t, const TBaseGraphObject *o)
 }
 
 // A new shape, picture, rubber band or group frame takes the world window and its top-left
-// corner at (x, y), at the size it was made with (the world window alone would size the frame
-// it does not have yet).
+// corner at (x, y), at the size it was made with (taking the world window reads the size back
+// from the object's world frame, still empty for a new object).
 void placeNew(TBitMapObject &o, const TGraphState2D &g, double x, double y)
 {
     const int32_t width = o.Width, height = o.Height;

@@ -774,6 +774,9 @@ public:
     QAction *TBItemLabelYWidth = nullptr;
     QMenu *TBSubmenuItemDeltaX = nullptr;
     QMenu *TBSubmenuItemDeltaY = nullptr;
+    // The step edits of TBSubmenuItemDeltaX and TBSubmenuItemDeltaY (filled and applied as the
+    // domain submenu's step edits).
+    std::array<QLineEdit *, 2> GraduationStepEdits{};
     // Qt opens a submenu on a click instead of triggering it: each axis and graduation
     // submenu ends with a checked item that does what a click on the submenu would.
     QAction *TBItemPopupAxeXToggle = nullptr;
@@ -921,7 +924,8 @@ public:
     void TBItemMainWebSiteClick();
     void TBItemGraphHintClick();
     void TBItemTexturesManagerClick();
-    // Filled when a submenu of "Domaine du graphique" opens: bounds (all six) or steps.
+    // Filled when a submenu of "Domaine du graphique" opens: bounds (all six) or steps (those
+    // of the graduation submenus too).
     void TBSubmenuItemXYminXYmaxXYScalePopup();
     void TBSubmenuItemDXDYPopup();
     // Enter in the domain submenu's edit of that place (the order of DomainEdits).

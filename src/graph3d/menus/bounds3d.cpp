@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWidgetAction>
 
 #include <cmath>
 #include <optional>
@@ -36,20 +35,6 @@ std::optional<float> boundsTypedSingle(const QString &text)
     if (!ok || !std::isfinite(v.Real) || !std::isfinite(single))
         return std::nullopt;
     return single;
-}
-
-// A line edit held by a submenu; Enter or leaving it after a change accepts its text.
-QLineEdit *boundsEditItem(QMenu *menu, const QString &name, const QString &hint)
-{
-    auto *edit = new QLineEdit(menu);
-    edit->setObjectName(name);
-    edit->setToolTip(hint);
-    edit->setFixedWidth(90);
-    auto *holder = new QWidgetAction(menu);
-    holder->setObjectName(name);
-    holder->setDefaultWidget(edit);
-    menu->addAction(holder);
-    return edit;
 }
 
 } // namespace
@@ -73,7 +58,8 @@ void TFGraphiques3D::buildBoundItems3D(QToolBar *tools, QMenu *)
         const Bound &b = bounds[i];
         QMenu *m = NamedMenu(QLatin1String(b.Menu), QLatin1String(b.Caption), TBSubmenuItemToolsAxesGraph);
         m->menuAction()->setToolTip(QString::fromUtf8(b.Hint));
-        QLineEdit *edit = boundsEditItem(m, QLatin1String(b.Edit), QString::fromUtf8(b.Hint));
+        // Enter, or leaving the edit after a change, accepts its text.
+        QLineEdit *edit = AddEditItem(m, QLatin1String(b.Edit), QString::fromUtf8(b.Hint), 90);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, i] {
             if (!edit->isModified())
                 return;
@@ -92,7 +78,7 @@ void TFGraphiques3D::buildBoundItems3D(QToolBar *tools, QMenu *)
         const QString letter = QString(QChar(u'X' + a));
         QMenu *m = NamedMenu(QStringLiteral("TBSubmenuItemD") + letter, QStringLiteral("Delta") + letter,
                              TBSubmenuItemToolsAxesGraph);
-        QLineEdit *edit = boundsEditItem(m, QStringLiteral("TBEditItemD") + letter, QString());
+        QLineEdit *edit = AddEditItem(m, QStringLiteral("TBEditItemD") + letter, QString(), 90);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, a] {
             if (!edit->isModified())
                 return;

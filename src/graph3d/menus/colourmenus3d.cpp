@@ -106,6 +106,8 @@ void TFGraphiques3D::buildColourMenus(QToolBar *tools, QMenu *graph)
     });
     MakeTBToolBarEpaisseurs();
     MakeTBToolBarPointsEpaisseurs();
+    MakeTBToolBarLineStyle();
+    MakeTBToolBarDashCap();
     TBImageListGraduations.clear();
     TBSubmenuItemGrad = NamedMenu(QStringLiteral("TBSubmenuItemGrad"), QStringLiteral("Grad"), this);
     for (int t = 0; t < 4; ++t) {
@@ -223,8 +225,27 @@ void TFGraphiques3D::MakeTBToolBarEpaisseurs()
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemThickness, j, j, 2);
         item->setCheckable(true);
         item->setIcon(colourMasked(img, clWhite));
+        // The width in pixels beside its picture, as the 2D window's list shows it.
+        item->setIconText(FormatInteger(j + 1));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubEpaisseurItemClick(item); });
     }
+    TBImageListEpaisseursFirst = {WidthListIcon()};
+}
+
+void TFGraphiques3D::MakeTBToolBarLineStyle()
+{
+    TBImageListLineStyle.clear();
+    for (int s = 0; s < 7; ++s)
+        TBImageListLineStyle.append(PenStyleIcon(s));
+    TBImageListLineStyleFirst = {PenStyleListIcon()};
+}
+
+void TFGraphiques3D::MakeTBToolBarDashCap()
+{
+    TBImageListEndLineStyle.clear();
+    for (int c = 0; c < 3; ++c)
+        TBImageListEndLineStyle.append(DashCapIcon(c, 36, 10));
+    TBImageListEndLineStyleFirst = {DashCapListIcon()};
 }
 
 void TFGraphiques3D::MakeTBToolBarPointsEpaisseurs()
@@ -405,6 +426,7 @@ void TFGraphiques3D::TBToolBarColorsBeforePopup(QAction *target, TColor colour)
 
 void TFGraphiques3D::TBToolBarEpaisseursBeforePopup(QAction *target, int width)
 {
+    PanelListClient_ = nullptr; // the window's own item takes the list back from a panel
     if (TBSubmenuItemThickness)
         for (QAction *a : TBSubmenuItemThickness->actions())
             if (ItemImageIndex(a) >= 0)
@@ -669,6 +691,11 @@ void colourWidthsChanged(TFGraphiques3D &w)
 
 void TFGraphiques3D::TToolBarSubEpaisseurItemClick(QAction *item)
 {
+    // A panel prepared the list last: the width is its object's.
+    if (PanelListClient_) {
+        PanelListClient_->PanelWidthItemClick(item);
+        return;
+    }
     const int w = ItemImageIndex(item) + 1;
     QPointer<QAction> target = ThicknessSubmenuTarget;
     TBToolBarEpaisseursBeforePopup(target, w);

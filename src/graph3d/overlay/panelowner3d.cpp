@@ -20,8 +20,6 @@
 
 namespace jorvane {
 
-const QList<QImage> TFGraphiques3D::NoPanelImages;
-
 // ---------------------------------------------------------------- the openers
 
 void TFGraphiques3D::ShowShapePopup(TBitMapObject &object) { PopupShapePanel(*this, object); }

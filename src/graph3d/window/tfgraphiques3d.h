@@ -445,21 +445,23 @@ public:
     QWidget *PanelOwnerWidget() override { return this; }
     IDrawingHost *PanelDrawingHost() override { return this; }
     bool PanelOwnerIs3D() const override { return true; }
-    // The colour swatches of the panels (the width and line-style lists are the 3D window's
-    // thickness menus, which it does not have yet: the panels then offer none).
+    // The colour swatches of the panels: a palette of their own, whose clicks go to the panel
+    // that prepared it. The width list is the window's (a panel takes its clicks while it
+    // prepared it last); the pen styles and dash caps are the panels' own lists, with the
+    // window's pictures.
     class TColorPaletteMenu *ObjectColorPalette = nullptr;
     QList<QImage> ObjectColorImages;
     QMenu *PanelColorMenu() override;
     TColorPaletteMenu *PanelColorPalette() override { return ObjectColorPalette; }
     QList<QImage> &PanelColorImages() override { return ObjectColorImages; }
     void PanelMakeTToolBarColors() override;
-    QMenu *PanelThicknessMenu() override { return nullptr; }
-    const QList<QImage> &PanelThicknessImages() const override { return NoPanelImages; }
-    const QList<QImage> &PanelThicknessFirstImages() const override { return NoPanelImages; }
-    const QList<QImage> &PanelLineStyleImages() const override { return NoPanelImages; }
-    const QList<QImage> &PanelLineStyleFirstImages() const override { return NoPanelImages; }
-    const QList<QImage> &PanelEndLineStyleImages() const override { return NoPanelImages; }
-    const QList<QImage> &PanelEndLineStyleFirstImages() const override { return NoPanelImages; }
+    QMenu *PanelThicknessMenu() override { return TBSubmenuItemThickness; }
+    const QList<QImage> &PanelThicknessImages() const override { return TBImageListEpaisseurs; }
+    const QList<QImage> &PanelThicknessFirstImages() const override { return TBImageListEpaisseursFirst; }
+    const QList<QImage> &PanelLineStyleImages() const override { return TBImageListLineStyle; }
+    const QList<QImage> &PanelLineStyleFirstImages() const override { return TBImageListLineStyleFirst; }
+    const QList<QImage> &PanelEndLineStyleImages() const override { return TBImageListEndLineStyle; }
+    const QList<QImage> &PanelEndLineStyleFirstImages() const override { return TBImageListEndLineStyleFirst; }
     QMenu *PanelOrderMenu() override { return TBSubmenuItemObjectOrdre; }
     void PanelOrderMenuSelect() override { TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre); }
     bool PanelOrderEnabled() const override;
@@ -481,7 +483,6 @@ public:
     QImage *PanelScreenImage() override { return ScreenImage(); }
     void PanelRepaintScreen() override;
     IPanelListClient *PanelListClient_ = nullptr;
-    static const QList<QImage> NoPanelImages;
 
     // ---- What the picture's mouse and context menus ask of the objects (graph3d/overlay/)
     // The selected objects not under (X, Y) unselected; true when one was.
@@ -671,6 +672,12 @@ public:
     QPointer<QAction> ThicknessSubmenuTarget, GraduationSubmenuTarget;
     QList<QImage> TBImageListEpaisseurs, TBImageListPointsEpaisseurs, TBImageListGraduations, TBImageListColThickFunc,
         TBImageListSupprColThickFunc, TBImageListReperes;
+    // The picture of the items that open the width list; the pictures of the pen styles and
+    // dash caps (index = style, cap) with those of the items that open them. No list of the
+    // window itself offers a pen style or a dash cap: the editor panels of the drawing objects
+    // make theirs with these pictures.
+    QList<QImage> TBImageListEpaisseursFirst, TBImageListLineStyle, TBImageListLineStyleFirst, TBImageListEndLineStyle,
+        TBImageListEndLineStyleFirst;
     QMenu *TBSubmenuItemBkgColor = nullptr;
     std::array<QMenu *, 3> TBSubmenuItemAxeColThick{};  // "Axe X", "Axe Y", "Axe Z" of the tools bar
     std::array<QMenu *, 3> TBSubmenuItemGrilleToolsGraphique{}; // "Grille XY", "Grille YZ", "Grille ZX"
@@ -681,6 +688,8 @@ public:
     void MakeTToolBarColors();
     void MakeTBToolBarEpaisseurs();
     void MakeTBToolBarPointsEpaisseurs();
+    void MakeTBToolBarLineStyle();
+    void MakeTBToolBarDashCap();
     void MakeTToolBarAxesColThick();
     void MakeColThickFunc();
     void MakeSupprColThickFunc();

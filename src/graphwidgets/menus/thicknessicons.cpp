@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/canvas/drawhelpers.h"
 #include "common/text/numberformat.h"
@@ -157,5 +158,112 @@ TColor DrawThicknessIconFreeMask(QImage &bitmap, int width, TColor color, const 
     RectLineTo(p, QPoint(0, bitmap.height() / 2), bitmap.width(), bitmap.height() / 2, width, true);
     return ground;
 }
+
+QList<qreal> PenStyleRuns(int style)
+{
+    switch (style) {
+    case 1: return {1, 1};
+    case 2: return {2, 2};
+    case 3: return {3, 3};
+    case 4: return {18, 6};
+    case 5: return {9, 6, 3, 6};
+    case 6: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+void DrawDashedRows(QImage &img, int y0, int rows, const QList<qreal> &runs, TColor c)
+{
+    const QRgb rgb = QColorOf(c).rgb();
+    qreal period = 0;
+    for (qreal r : runs)
+        period += r;
+    const int first = std::max(0, y0), last = std::min(img.height(), y0 + rows);
+    for (int x = 0; x < img.width(); ++x) {
+        bool on = true;
+        if (period > 0) {
+            qreal pos = std::fmod(qreal(x), period);
+            for (qsizetype i = 0; i < runs.size(); ++i) {
+                if (pos < runs[i]) {
+                    on = i % 2 == 0;
+                    break;
+                }
+                pos -= runs[i];
+            }
+        }
+        if (on)
+            for (int y = first; y < last; ++y)
+                img.setPixel(x, y, rgb);
+    }
+}
+
+namespace {
+
+QImage whiteImage(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+} // namespace
+
+QImage PenStyleIcon(int style)
+{
+    QImage img = whiteImage(35, 8);
+    DrawDashedRows(img, 3, 2, PenStyleRuns(style), clBlack);
+    return img;
+}
+
+QImage DashCapIcon(int cap, int w, int h)
+{
+    QImage img = whiteImage(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor black(0, 0, 0);
+    const int thick = h - 4, mid = h / 2;
+    const int x0 = h / 2 + 1, x1 = w - h / 2 - 1;
+    switch (cap) {
+    case 0:
+        p.setPen(QPen(black, thick, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(x0, mid), QPointF(x1, mid));
+        break;
+    case 2: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(black);
+        const qreal half = thick / 2.0;
+        const QPointF pts[6] = {{qreal(x0) - half, qreal(mid)}, {qreal(x0), mid - half},
+                                {qreal(x1), mid - half},        {qreal(x1) + half, qreal(mid)},
+                                {qreal(x1), mid + half},        {qreal(x0), mid + half}};
+        p.drawPolygon(pts, 6);
+        break;
+    }
+    default:
+        p.setPen(QPen(black, thick, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(x0, mid), QPointF(x1, mid));
+        break;
+    }
+    return img;
+}
+
+QImage WidthListIcon()
+{
+    QImage img = whiteImage(12, 12);
+    QPainter p(&img);
+    p.fillRect(1, 2, 10, 1, QColor(0, 0, 0));
+    p.fillRect(1, 5, 10, 2, QColor(0, 0, 0));
+    p.fillRect(1, 8, 10, 3, QColor(0, 0, 0));
+    return img;
+}
+
+QImage PenStyleListIcon()
+{
+    QImage img = whiteImage(12, 12);
+    DrawDashedRows(img, 3, 1, {3, 2}, clBlack);
+    DrawDashedRows(img, 7, 1, {6, 2, 2, 2}, clBlack);
+    return img;
+}
+
+QImage DashCapListIcon() { return DashCapIcon(0, 12, 12); }
 
 } // namespace jorvane

@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <cmath>
+
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
@@ -765,6 +767,72 @@ TEST_F(EveryWindow, TheDomainSubmenuEditsApplyWhatIsTyped)
         }
         // A step typed shows the graduation marks of its axis.
         EXPECT_TRUE(s.BLabelX) << nameOf(g);
+    }
+}
+
+// "Graduations axe X" and "Graduations axe Y" of the graph pop-up, in both 2D windows: their
+// "DeltaX" and "DeltaY" hold the step edits, filled with the step as they open; a step typed and
+// entered spaces the marks of the picture by that step, a text that is no step keeps it.
+TEST_F(EveryWindow, TheGraduationStepSubmenusHoldTheStepEdits)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (TFGraphiques *g : {w.G2, w.G2Clone}) {
+        ASSERT_NE(g, nullptr);
+        g->SetImageSize(641, 481);
+        TGraphState2D &s = g->Core.Graph;
+        ASSERT_EQ(s.RefXMin, -10);
+        ASSERT_EQ(s.RefXMax, 10);
+        ASSERT_EQ(s.RefYMin, -1);
+        ASSERT_EQ(s.RefYMax, 1);
+        g->Redraw();
+        const struct {
+            QMenu *Marks, *Step, *Link;
+            int Place;
+            const char *Shown, *Typed;
+            double Value;
+            double PixelsPerUnit; // (641 - 1) / 20 and (481 - 1) / 2
+            bool TGraphState2D::*Shows;
+        } cases[] = {
+            {g->TBSubmenuItemReperesAxeX, g->TBSubmenuItemDeltaX, g->TBSubmenuItemGraduationsX, 0, "2", "0.5", 0.5,
+             32, &TGraphState2D::BLabelX},
+            {g->TBSubmenuItemReperesAxeY, g->TBSubmenuItemDeltaY, g->TBSubmenuItemGraduationsY, 1, "0.2", "0.25", 0.25,
+             240, &TGraphState2D::BLabelY},
+        };
+        for (const auto &c : cases) {
+            ASSERT_TRUE(c.Marks && c.Step && c.Link) << nameOf(g);
+            s.*c.Shows = false;
+            Q_EMIT g->TBSubmenuItemPopup->aboutToShow();
+            EXPECT_TRUE(c.Marks->actions().contains(c.Step->menuAction())) << nameOf(g);
+            EXPECT_TRUE(c.Step->menuAction()->isEnabled()) << nameOf(g);
+            // "Graduations, étiquettes" shows the same submenu.
+            Q_EMIT c.Link->aboutToShow();
+            EXPECT_TRUE(c.Link->actions().contains(c.Step->menuAction())) << nameOf(g);
+            QLineEdit *edit = g->GraduationStepEdits[size_t(c.Place)];
+            ASSERT_NE(edit, nullptr) << nameOf(g);
+            ASSERT_TRUE(c.Step->findChildren<QLineEdit *>().contains(edit)) << nameOf(g);
+            Q_EMIT c.Step->aboutToShow();
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.Shown)) << nameOf(g);
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(c.Place == 0 ? s.DX : s.DY, c.Value) << nameOf(g);
+            EXPECT_TRUE(s.*c.Shows) << nameOf(g);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.Typed)) << nameOf(g);
+            EXPECT_EQ(g->DomainEdits[size_t(4 + c.Place)]->text(), edit->text()) << nameOf(g);
+            // The marks of the picture, one step apart.
+            const std::vector<int> &marks = c.Place == 0 ? g->Core.Axes.GradXPixels : g->Core.Axes.GradYPixels;
+            ASSERT_GE(marks.size(), 3u) << nameOf(g);
+            const double spacing = c.Value * c.PixelsPerUnit;
+            for (size_t i = 1; i < marks.size(); ++i)
+                EXPECT_LE(std::abs(std::abs(marks[i] - marks[i - 1]) - spacing), 1.0) << nameOf(g) << " " << i;
+            // No step typed: the step in force stays and shows again.
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("abc"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(c.Place == 0 ? s.DX : s.DY, c.Value) << nameOf(g);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.Typed)) << nameOf(g);
+        }
     }
 }
 

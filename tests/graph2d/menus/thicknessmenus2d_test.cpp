@@ -382,13 +382,11 @@ private:
     TPopupWindowStyle style_;
 };
 
-TEST_F(ThicknessMenusTest, MarkLengthItemsNeedTheEditorAndStepsWait)
+TEST_F(ThicknessMenusTest, MarkLengthItemsNeedTheEditor)
 {
     ASSERT_NE(window->TBItemLabelXHeight, nullptr);
     EXPECT_FALSE(window->TBItemLabelXHeight->isEnabled());
     EXPECT_FALSE(window->TBItemLabelYWidth->isEnabled());
-    EXPECT_FALSE(window->TBSubmenuItemDeltaX->menuAction()->isEnabled());
-    EXPECT_FALSE(window->TBSubmenuItemDeltaY->menuAction()->isEnabled());
     EXPECT_TRUE(window->TBSubmenuItemReperesAxeX->actions().contains(window->TBItemLabelXHeight));
     EXPECT_TRUE(window->TBSubmenuItemReperesAxeY->actions().contains(window->TBSubmenuItemDeltaY->menuAction()));
 
