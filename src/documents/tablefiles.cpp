@@ -332,7 +332,6 @@ QString withoutNestedSkipped(QStringView text)
     return kept;
 }
 
-
 // The nested form with at most MaxValues values (and nodes); a text file's table is further
 // bounded by its characters and by the elements a text table holds, both measured before the
 // table is made. A null Result only checks the text: every value read, no table made.

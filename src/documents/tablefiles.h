@@ -14,11 +14,11 @@
 // the nested form is refused when the rectangular table would have more nodes than the text
 // has characters. It is bounded as well by what the program holds: at most
 // MaxTableFileElements elements (values/tablefile.h), nested no deeper than a table file, each
-// value at most MaxTableValueChars characters of those a number's text has. All are measured by a first reading of the text
-// that makes nothing, so that a text beyond them is refused before its table is made, in time
-// and memory in proportion to its characters. A message that quotes a value of the text gives
-// its place and its first few dozen characters, never more. A workbook's table holds at most
-// 50,000 values (the size warning otherwise).
+// value at most MaxTableValueChars characters of those a number's text has. All are measured
+// by a first reading of the text that makes nothing, so that a text beyond them is refused
+// before its table is made, in time and memory in proportion to its characters. A message that
+// quotes a value of the text gives its place and its first few dozen characters, never more.
+// A workbook's table holds at most 50,000 values (the size warning otherwise).
 //
 // Excel workbooks are converted to and from tab-separated text by `soffice --headless` found on
 // PATH; without it the Excel kind fails as a file that cannot be opened or written.
