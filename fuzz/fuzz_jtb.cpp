@@ -1,7 +1,7 @@
 // links: jv_values jv_common
 // Table files (".jtb") opened as openfile_tab opens them, through ReadTableFile: any bytes are
 // either refused, the table left empty, or give a table the program may write (nested no deeper
-// than the reader takes) and whose file, as the program's writer writes it, is those very bytes:
+// and of no more elements than the reader takes) and whose file, as the program's writer writes it, is those very bytes:
 // every node read, nothing left over. A reader that refuses every file passes that too, so the
 // seeds, table files the program wrote (seeds/fuzz_jtb, tables of more than 50,000 nodes among
 // them, as a table file holds whatever its bytes hold), are opened once at start and each must
@@ -54,7 +54,7 @@ Opened openAsTableFile(const QByteArray &bytes, int64_t &nodes)
     evalState().reset();
     if (!ok)
         return table.Count() == 0 ? Opened::Refused : Opened::Broken;
-    if (table.Count() == 0 || !TableFileHolds(table))
+    if (table.Count() == 0 || !TableFileTakes(table))
         return Opened::Broken;
     QByteArray again;
     BinaryWriter writer(&again);

@@ -1,11 +1,13 @@
 // links: jv_values
 // The number readers on arbitrary text: they never crash, never read past the text and
-// never throw (except the complex text form, which throws its own conversion error).
+// never throw (except the complex text form, which throws its own conversion error); the reader
+// of table values takes no character the table readers do not look for.
 #include "common/text/numberformat.h"
 #include "values/numbertext.h"
 #include "values/variant.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString text;
     if (size > 0 && data[0] % 2 == 0) {
         // Mostly number characters, so that deep paths of the parser are reached.
-        static const char alphabet[] = "0123456789eE.,+-ij IJ";
+        static const char alphabet[] = "0123456789eE.,+-ij IJNAF";
         for (size_t i = 1; i < size; ++i)
             text += QLatin1Char(alphabet[data[i] % (sizeof alphabet - 1)]);
     } else {
@@ -34,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)VariantToDisplayText(a, QStringLiteral("i"));
     (void)VariantToFormattedText(b, QStringLiteral("j"), QStringLiteral("%-*.*e"), 12, 5);
     (void)ParseReals(text, 6);
+
+    // A text the reader of table values takes holds only characters the table readers look
+    // for before they read a value.
+    (void)StrToTableValue(text, ok);
+    if (ok && !std::all_of(text.begin(), text.end(), IsTableValueChar))
+        std::abort();
 
     double v = 0;
     if (ParseRealPrefix(text, v) > text.size())

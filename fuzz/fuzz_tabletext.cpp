@@ -5,7 +5,8 @@
 // memory in proportion to the file, a rectangular nested table included) nor than a text table
 // holds, nested no deeper than a table file, and the text the program's writer writes for it
 // (TableFileText) is read back: the reader reads what the writer writes, infinities and
-// no-numbers included. The count of elements on the bytes is never above the table's.
+// no-numbers included. The count of elements on the bytes is never above the table's. A
+// message of a refusal stays short, whatever the text.
 #include "documents/tablefiles.h"
 #include "values/evalstate.h"
 #include "values/tablefile.h"
@@ -57,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     TFOpenTableFile reader;
     const bool ok = reader.ReadTableFile(path);
+    // A refusal's message quotes a few dozen characters of the text at most.
+    if (evalState().ErrorText.size() > 200)
+        std::abort();
     evalState().reset();
     if (ok != (reader.Table.Count() > 0))
         std::abort();
@@ -65,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Each value takes a character and a blank, each row and block one more value's room at
     // most; a nested node at least a character.
     const int64_t made = nodes(reader.Table);
-    if (made > 2 * int64_t(size) + 2 || made > MaxTableTextElements || reader.Table.Depth() >= MaxTableFileDepth)
+    if (made > 2 * int64_t(size) + 2 || made > MaxTableFileElements || reader.Table.Depth() >= MaxTableFileDepth)
         std::abort();
     // The count on the bytes, which refuses a text before it is decoded, never counts more
     // elements than the table has.

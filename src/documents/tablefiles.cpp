@@ -1,7 +1,6 @@
 #include "documents/tablefiles.h"
 
 #include "common/text/cp1252.h"
-#include "common/text/numberformat.h"
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
 #include "values/evalstate.h"
@@ -29,6 +28,11 @@ namespace {
 
 // The largest table text file read: a text file's table is bounded by the characters it holds.
 constexpr qint64 MaxTableTextBytes = qint64(64) * 1024 * 1024;
+// "fichier texte de trop grande taille (plus de 64 Mo)".
+QString TextFileTooLargeText()
+{
+    return QStringLiteral("fichier texte de trop grande taille (plus de %1 Mo)").arg(MaxTableTextBytes / (1024 * 1024));
+}
 // A workbook's table holds at most this many values, as the Excel text it goes through: the
 // workbook format holds 65,536 rows.
 constexpr qint64 MaxExcelValues = MaxTableElements;
@@ -48,12 +52,19 @@ bool isBlankLine(QStringView line)
     });
 }
 
-QString conversionFailureText(int line, const QString &token)
+// A message quotes at most this many characters of a file's text.
+constexpr int MaxQuotedChars = 40;
+
+// The characters of Text a message quotes: at most MaxQuotedChars, those the nested form leaves
+// out skipped when Nested, "..." at the end of a longer text. Linear in what it quotes.
+QString quotedText(QStringView text, bool nested = false);
+
+QString conversionFailureText(int line, QStringView token)
 {
     return QStringLiteral("échec de conversion d'une valeur numérique du fichier source (ligne "
                           "%1, texte source de l'échec='%2')")
         .arg(line)
-        .arg(token);
+        .arg(quotedText(token));
 }
 
 QString extensionOf(const QString &name)
@@ -160,11 +171,62 @@ struct NestedShape {
     qint64 Values = 0;
 };
 
+// Whether Text may be a value of a text table, the characters the nested form leaves out
+// skipped when Nested: at most MaxTableValueChars characters, each one a number's text may
+// hold. A value that is not is refused as the text is measured, before its table is made.
+bool mayBeTableValue(QStringView text, bool nested)
+{
+    qsizetype kept = 0;
+    for (QChar c : text) {
+        if (nested && isNestedSkipped(c))
+            continue;
+        if (++kept > MaxTableValueChars || !IsTableValueChar(c))
+            return false;
+    }
+    return true;
+}
+
+QString quotedText(QStringView text, bool nested)
+{
+    QString quoted;
+    for (QChar c : text) {
+        if (nested && isNestedSkipped(c))
+            continue;
+        if (quoted.size() == MaxQuotedChars)
+            return quoted.left(MaxQuotedChars - 3) + QStringLiteral("...");
+        quoted += c;
+    }
+    return quoted;
+}
+
+// Where Position lies in Source, for a message: "ligne L, caractère C", both counted from 1.
+QString placeText(const QString &source, qsizetype position)
+{
+    qsizetype line = 1, lineStart = 0;
+    for (qsizetype p = 0; p < position; ++p)
+        if (source[p] == QLatin1Char('\n')) {
+            ++line;
+            lineStart = p + 1;
+        }
+    return QStringLiteral("ligne %1, caractère %2").arg(line).arg(position - lineStart + 1);
+}
+
+// A value of the nested form that does not convert, from Begin in Source to End.
+QString nestedConversionFailureText(const QString &source, qsizetype begin, qsizetype end)
+{
+    while (begin < end && isNestedSkipped(source[begin]))
+        ++begin;
+    return QStringLiteral("échec de conversion d'une valeur numérique du fichier source (%1, texte "
+                          "source de l'échec='%2')")
+        .arg(placeText(source, begin), quotedText(QStringView(source).mid(begin, end - begin), true));
+}
+
 // Walks the nested form of Source, the characters left out skipped: Visit(Depth, Indexes,
 // Begin, End) sees each value, its text the characters from Begin to End less those left out,
 // and stops the walk by giving false, as a nesting deeper than a table holds does (false,
-// with TableTooDeepText). The walk allocates nothing for a value: a first walk measures the
-// table before any of it is made, a second one fills it.
+// with TableTooDeepText) and text outside the table's brackets (false, with a message that
+// quotes it when it follows the bracket that closes the table). The walk allocates nothing for
+// a value: a first walk measures the table before any of it is made, a second one fills it.
 template <typename Visit>
 bool walkNestedText(const QString &source, NestedShape &shape, Visit &&visit)
 {
@@ -190,9 +252,21 @@ bool walkNestedText(const QString &source, NestedShape &shape, Visit &&visit)
             indexes[std::size_t(largest)] = 0;
         }
     };
+    bool opened = false;
     qsizetype i = next(0);
     while (i < n) {
         const QChar c = source[i];
+        // The table is the text's first "[" and what follows it up to its "]": what stands
+        // outside it would be read at no place of the table (below its first level).
+        if (depth == 0) {
+            if (opened)
+                evalState().ErrorText =
+                    QStringLiteral("texte après le crochet fermant du tableau (%1, texte source='%2')")
+                        .arg(placeText(source, i), quotedText(QStringView(source).mid(i), true));
+            if (opened || c != QLatin1Char('['))
+                return false;
+            opened = true;
+        }
         if (c == QLatin1Char('[')) {
             if (depth > 0 && depth < largest) {
                 int &index = indexes[std::size_t(depth)];
@@ -258,16 +332,6 @@ QString withoutNestedSkipped(QStringView text)
     return kept;
 }
 
-} // namespace
-
-QString TableTextTooLargeText()
-{
-    return QStringLiteral("tableau de trop grande taille (plus de %1 éléments)")
-        .arg(FormatInteger(MaxTableTextElements));
-}
-
-namespace {
-
 // The nested form with at most MaxValues values (and nodes); a text file's table is further
 // bounded by its characters and by the elements a text table holds, both measured before the
 // table is made. A null Result only checks the text: every value read, no table made.
@@ -284,9 +348,14 @@ bool readNestedTextTable(const QString &source, TDynVarArray *result, qint64 max
         }
     if (kept <= 1 || last != QLatin1Char(']'))
         return false;
-    // First the shape alone, the values counted, not read.
+    // First the shape alone, the values counted, not read; a value that cannot be a number's
+    // text (too long, or with a character no number has) is refused as it is met.
     NestedShape shape;
-    if (!walkNestedText(source, shape, [&](int, const std::vector<int> &, qsizetype, qsizetype) {
+    if (!walkNestedText(source, shape, [&](int, const std::vector<int> &, qsizetype begin, qsizetype end) {
+            if (!mayBeTableValue(QStringView(source).mid(begin, end - begin), true)) {
+                evalState().ErrorText = nestedConversionFailureText(source, begin, end);
+                return false;
+            }
             return shape.Values <= maxValues || TableSizeGuard(shape.Values);
         }))
         return false;
@@ -304,8 +373,8 @@ bool readNestedTextTable(const QString &source, TDynVarArray *result, qint64 max
     }
     if (nodes > bound && (nodes <= maxValues || !TableSizeGuard(nodes)))
         return false;
-    if (nodes + 1 > MaxTableTextElements) {
-        evalState().ErrorText = TableTextTooLargeText();
+    if (nodes + 1 > MaxTableFileElements) {
+        evalState().ErrorText = TableTooLargeText();
         return false;
     }
     // Made level by level from the deepest (the bounds above, not the size of a table built,
@@ -335,10 +404,7 @@ bool readNestedTextTable(const QString &source, TDynVarArray *result, qint64 max
                                                            ? StrToTableValue(withoutNestedSkipped(token), ok)
                                                            : StrToTableValue(QString::fromRawData(token.data(), token.size()), ok);
                             if (!ok) {
-                                evalState().ErrorText =
-                                    QStringLiteral("échec de conversion d'une valeur numérique du "
-                                                   "fichier source (texte source de l'échec='%1')")
-                                        .arg(withoutNestedSkipped(source));
+                                evalState().ErrorText = nestedConversionFailureText(source, begin, end);
                                 return false;
                             }
                             if (result) {
@@ -439,15 +505,20 @@ bool readTextTable(const QString &text, TDynVarArray *result, qint64 maxValues)
                 shape.Nested = true;
                 return false;
             }
-            const qint64 count = columnTokenCount(line);
+            qint64 count = 0;
+            for (qsizetype b = 0, e = 0; nextColumnToken(line, e, b, e), b < line.size(); ++count)
+                if (!mayBeTableValue(line.mid(b, e - b), false)) {
+                    evalState().ErrorText = conversionFailureText(lineNumber, line.mid(b, e - b));
+                    return false;
+                }
             values += count;
             // A row of one value is a leaf of its block, a longer one a node of its own.
             nodes += count == 1 ? 1 : count + 1;
             ++shape.BlockRows.back();
             if (values > maxValues && !TableSizeGuard(maxValues + 1))
                 return false;
-            if (nodes + (shape.Blocks ? qint64(shape.BlockRows.size()) : 0) > MaxTableTextElements) {
-                evalState().ErrorText = TableTextTooLargeText();
+            if (nodes + (shape.Blocks ? qint64(shape.BlockRows.size()) : 0) > MaxTableFileElements) {
+                evalState().ErrorText = TableTooLargeText();
                 return false;
             }
             return true;
@@ -495,8 +566,7 @@ bool readTextTable(const QString &text, TDynVarArray *result, qint64 maxValues)
                     const TComplexData value =
                         StrToTableValue(QString::fromRawData(line.data() + begin, end - begin), ok);
                     if (!ok) {
-                        evalState().ErrorText =
-                            conversionFailureText(lineNumber, line.mid(begin, end - begin).toString());
+                        evalState().ErrorText = conversionFailureText(lineNumber, line.mid(begin, end - begin));
                         return false;
                     }
                     if (build)
@@ -527,7 +597,7 @@ bool textReadsBack(const QString &text, qint64 maxValues, QString *reason)
 {
     QString why;
     if (utf8Size(text) > MaxTableTextBytes) {
-        why = QStringLiteral("plus de %1 Mo").arg(MaxTableTextBytes / (1024 * 1024));
+        why = TextFileTooLargeText();
     } else {
         const QString errorBefore = evalState().ErrorText;
         evalState().ErrorText.clear();
@@ -715,6 +785,20 @@ qint64 TextTableElementsAtLeast(const QByteArray &bytes)
     return count;
 }
 
+bool TFOpenTableFile::readTextBytes(const QString &path, const QString &name, QByteArray &bytes)
+{
+    QFile file;
+    if (OpenRegularFile(file, path) && file.size() > MaxTableTextBytes) {
+        evalState().ErrorText = TextFileTooLargeText();
+        return false;
+    }
+    if (!file.isOpen() || !ReadOpenFile(file, MaxTableTextBytes, bytes)) {
+        reportCannotOpen(name);
+        return false;
+    }
+    return true;
+}
+
 bool TFOpenTableFile::ReadTableFile(const QString &name)
 {
     Table = TDynVarArray();
@@ -743,19 +827,15 @@ bool TFOpenTableFile::ReadTableFile(const QString &name)
             const QString temporary = folder.filePath(QStringLiteral("tempxls.txt"));
             QByteArray bytes;
             if (!folder.isValid() || !ExcelToText(name, temporary)
-                || !ReadRegularFile(temporary, MaxTableTextBytes, bytes)) {
-                reportCannotOpen(name);
+                || !readTextBytes(temporary, name, bytes))
                 return false;
-            }
             return readTextTable(DecodeTableText(bytes), &Table, MaxExcelValues);
         }
         QByteArray bytes;
-        if (!ReadRegularFile(name, MaxTableTextBytes, bytes)) {
-            reportCannotOpen(name);
+        if (!readTextBytes(name, name, bytes))
             return false;
-        }
-        if (TextTableElementsAtLeast(bytes) > MaxTableTextElements) {
-            evalState().ErrorText = TableTextTooLargeText();
+        if (TextTableElementsAtLeast(bytes) > MaxTableFileElements) {
+            evalState().ErrorText = TableTooLargeText();
             return false;
         }
         const QString text = DecodeTableText(bytes);
@@ -793,12 +873,12 @@ bool TFOpenTableFile::WriteTableToFile(const QString &name, const TDynVarArray &
     const QString extension = extensionOf(name);
     const int depth = table.Depth();
     // A table its reader would refuse is not written: the file would not open again. A table
-    // file holds any number of elements (its reader is bounded by its bytes) but no deeper
-    // nesting than its reader takes; a text file holds what its bytes hold, read back as its
-    // reader reads it; an Excel workbook at most the values its reader takes, and the warning
-    // says so before anything is written.
-    if (extension == QLatin1String(".jtb") && !TableFileHolds(table)) {
-        evalState().ErrorText = TableTooDeepText();
+    // file holds as many elements as a text table and no deeper nesting than its reader takes;
+    // a text file holds what its bytes hold, read back as its reader reads it; an Excel
+    // workbook at most the values its reader takes, and the warning says so before anything is
+    // written.
+    if (QString why; extension == QLatin1String(".jtb") && !TableFileTakes(table, &why)) {
+        evalState().ErrorText = why;
         return false;
     }
     if (extension == QLatin1String(".xls") && !TableSizeGuard(textValueCountOfTable(table)))

@@ -13,10 +13,12 @@
 // bytes, as a table file's is: it holds what its characters hold (at most 64 MB of them), and
 // the nested form is refused when the rectangular table would have more nodes than the text
 // has characters. It is bounded as well by what the program holds: at most
-// MaxTableTextElements elements, nested no deeper than a table file. Both are measured by a
-// first reading of the text that makes nothing, so that a text beyond them is refused before
-// its table is made, in time and memory in proportion to its characters. A workbook's table
-// holds at most 50,000 values (the size warning otherwise).
+// MaxTableFileElements elements (values/tablefile.h), nested no deeper than a table file, each
+// value at most MaxTableValueChars characters of those a number's text has. All are measured
+// by a first reading of the text that makes nothing, so that a text beyond them is refused
+// before its table is made, in time and memory in proportion to its characters. A message that
+// quotes a value of the text gives its place and its first few dozen characters, never more.
+// A workbook's table holds at most 50,000 values (the size warning otherwise).
 //
 // Excel workbooks are converted to and from tab-separated text by `soffice --headless` found on
 // PATH; without it the Excel kind fails as a file that cannot be opened or written.
@@ -39,22 +41,19 @@ inline constexpr int ExcelDepthDialogId = 27;
 bool AskExcelLoad();
 bool AskExcelSave();
 
-// The most elements a table read from a text file has, counting its values, its rows, its
-// blocks and the table itself: each takes some 56 bytes once made, 2^21 of them about 120 MB.
-// Every table the program computes is well within it (a transform of 2^16 samples has 196,611
-// elements, the value table of a surface of 201 by 201 nodes 121,203 values); a text beyond it
-// is refused with TableTextTooLargeText, and the writers of text tables, which read their
-// text back first, do not write one without saying so.
-inline constexpr qint64 MaxTableTextElements = qint64(1) << 21;
-// "tableau de trop grande taille (plus de 2097152 éléments)".
-QString TableTextTooLargeText();
+// A value of a text table is at most this many characters, its blanks left out: every number
+// the writers write takes fewer than 50, and a hand-written one with every digit a double holds
+// and more stays well within. A longer value is no number's text, refused as soon as it is met,
+// before the table is made.
+inline constexpr qsizetype MaxTableValueChars = 256;
 
 // The column form (which hands over to the nested form when line 1 starts with "["), as a
 // text file holds it. False with Result empty when the text holds no value, a value that does
 // not convert (the message is in ErrorText), a nested table larger than the text, or a table
 // beyond what a text table holds (its message in ErrorText).
 bool ReadTextTable(const QString &text, TDynVarArray &result);
-// The nested form. False with Result empty as above.
+// The nested form. False with Result empty as above, and when text stands outside the brackets
+// of the table (after the one that closes it; the message is in ErrorText).
 bool ReadNestedTextTable(const QString &text, TDynVarArray &result);
 // The text a text table file holds for Table, as WriteTableToFile writes it: the tab form for
 // 1 to 3 dimensions, the nested form beyond, then a line end (the line end alone for a single
@@ -62,8 +61,8 @@ bool ReadNestedTextTable(const QString &text, TDynVarArray &result);
 QString TableFileText(const TDynVarArray &table);
 // Whether openfile_tab reads Text back from a text file: within the bytes a text file may hold
 // and taken by its reader (no message shown, ErrorText left as it was), every value read but no
-// table made. When not, *Why is the reader's message or "plus de 64 Mo" (empty when the reader
-// gave none).
+// table made. When not, *Why is the reader's message or "fichier texte de trop grande taille
+// (plus de 64 Mo)" (empty when the reader gave none).
 bool TableTextReadsBack(const QString &text, QString *why = nullptr);
 // Whether a workbook made of the tab-separated Text holds no more values than a workbook's
 // reader takes (50,000); the size warning otherwise.
@@ -109,6 +108,10 @@ public:
 
 private:
     void reportCannotOpen(const QString &name);
+    // The bytes of the text file Path, at most the 64 MB a text table file has: false with the
+    // reason in ErrorText for a larger file, with the message that Name cannot be opened for
+    // one that cannot be read.
+    bool readTextBytes(const QString &path, const QString &name, QByteArray &bytes);
     bool writeChecked(const QString &name, const TDynVarArray &table);
 };
 

@@ -304,6 +304,13 @@ bool SpecialTablePart(QStringView piece, bool afterRealPart, double &value, bool
 
 } // namespace
 
+bool IsTableValueChar(QChar c)
+{
+    // What ParseNumber recognises (letters in either case, as it lowers them) and the letters
+    // of the parts no finite number has, which are read in capitals only.
+    return (c >= u'0' && c <= u'9') || QStringView(u".,+- eEiIjJNAF").contains(c);
+}
+
 TComplexData StrToTableValue(const QString &text, bool &ok)
 {
     const QString units = QStringLiteral("ij");

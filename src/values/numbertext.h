@@ -30,6 +30,11 @@ TComplexData StrToVariantValueIJ(const QString &text);
 // imaginary part is kept in real mode too, as a table file keeps it. OK is false for any
 // other text.
 TComplexData StrToTableValue(const QString &text, bool &ok);
+// Whether C may stand in a text StrToTableValue reads: a digit, a decimal separator, a sign, a
+// blank, an exponent or unit letter (either case), a letter of INF or NAN. A text holding any
+// other character is no table value: the table readers refuse it as they measure a text,
+// before they read a value of it.
+bool IsTableValueChar(QChar c);
 
 // The real parts of the first n words of the text (words split at blanks and line breaks);
 // a word that is not a number, or a missing word, gives 0.

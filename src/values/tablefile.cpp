@@ -68,6 +68,49 @@ void skipRecords(BinaryReader &f, int64_t pending)
     }
 }
 
+// Walks the records of one table from where Reader stands, their counts alone read and nothing
+// made: throws as the reader does on a negative count or on records announced that the bytes
+// left cannot hold; false, with the reason in ErrorText, when the counts announce more than
+// MaxNodes elements or a node with children MaxTableFileDepth - 1 levels down, as the reader
+// would refuse them.
+bool tableRecordsFit(BinaryReader &f, int64_t maxNodes)
+{
+    // The children still to walk of each node whose children are being walked, outermost first.
+    std::vector<int32_t> open;
+    // Records announced by the counts read so far, those read included.
+    int64_t announced = 1, read = 0;
+    while (read < announced) {
+        while (!open.empty() && open.back() == 0)
+            open.pop_back();
+        if (!open.empty())
+            --open.back();
+        int32_t count = 0;
+        ReadField(f, count, 4, ReadInt32);
+        if (count < 0)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+        f.skip(16);
+        ++read;
+        if (count == 0)
+            continue;
+        announced += count;
+        // Children the bytes cannot hold are damage, whatever their number.
+        const qint64 left = f.bytesLeft();
+        if (left >= 0 && (announced - read) * TableFileNodeSize > left)
+            throw EndOfFileReached();
+        if (announced > maxNodes) {
+            evalState().ErrorText = TableTooLargeText();
+            return false;
+        }
+        // The depth of this node is the count of nodes open above it.
+        if (int(open.size()) + 1 >= MaxTableFileDepth) {
+            evalState().ErrorText = TableTooDeepText();
+            return false;
+        }
+        open.push_back(count);
+    }
+    return true;
+}
+
 } // namespace
 
 void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount, int64_t MaxNodes)
@@ -149,23 +192,52 @@ QString TableTooDeepText()
     return QStringLiteral("tableau de trop grande taille (plus de %1 niveaux imbriqués)").arg(MaxTableFileDepth - 1);
 }
 
-bool TableFileHolds(const TDynVarArray &table)
+QString TableTooLargeText()
 {
-    // Without recursion: the depth is what is in question.
+    return QStringLiteral("tableau de trop grande taille (plus de %1 éléments)").arg(MaxTableFileElements);
+}
+
+namespace {
+
+// Why a table file of Table would be refused by a reader that takes at most MaxNodes elements:
+// TableTooLargeText, TableTooDeepText, or empty. One walk for both bounds, without recursion
+// (the depth is in question): each node's children are counted before they are walked, and the
+// walk stops at the first node beyond either bound.
+QString tableFileRefusal(const TDynVarArray &table, int64_t maxNodes)
+{
+    int64_t nodes = 1;
     std::vector<std::pair<const TDynVarArray *, int>> stack = {{&table, 0}};
     while (!stack.empty()) {
         const auto [node, depth] = stack.back();
         stack.pop_back();
         if (node->Count() == 0)
             continue;
+        nodes += node->Count();
+        if (nodes > maxNodes)
+            return TableTooLargeText();
         // The reader refuses a node with children at this depth (LoadFromFile).
         if (depth + 1 >= MaxTableFileDepth)
-            return false;
+            return TableTooDeepText();
         for (int k = 0; k < node->Count(); ++k)
             if (const TDynVarArray *child = node->GetChild(k))
                 stack.emplace_back(child, depth + 1);
     }
-    return true;
+    return QString();
+}
+
+} // namespace
+
+bool TableFileHolds(const TDynVarArray &table)
+{
+    return tableFileRefusal(table, std::numeric_limits<int64_t>::max()).isEmpty();
+}
+
+bool TableFileTakes(const TDynVarArray &table, QString *why)
+{
+    const QString refused = tableFileRefusal(table, MaxTableFileElements);
+    if (why && !refused.isEmpty())
+        *why = refused;
+    return refused.isEmpty();
 }
 
 bool ReadTableFile(const QString &path, TDynVarArray &table)
@@ -174,17 +246,29 @@ bool ReadTableFile(const QString &path, TDynVarArray &table)
     QFile file;
     if (!OpenRegularFile(file, path))
         return false;
+    // A table of at most MaxTableFileElements elements is as many records, and its file holds
+    // them and nothing else: a larger file is refused before a byte of it is read.
+    const qint64 largest = MaxTableFileElements * TableFileNodeSize;
+    if (file.size() > largest) {
+        evalState().ErrorText = TableTooLargeText();
+        return false;
+    }
+    QByteArray bytes;
+    if (!ReadOpenFile(file, largest, bytes))
+        return false;
+    file.close();
     bool ok = false;
     try {
-        BinaryReader reader(&file);
-        int nodeCount = 0;
-        // Any table the writer wrote opens again: the file's bytes bound it, not the size of a
-        // table typed or built.
-        table.LoadFromFile(reader, ok, nodeCount, TableNodesBytesHold(reader));
+        // First the counts alone, then the table: a file refused makes none of it.
+        BinaryReader records(bytes);
         // The file holds one table and nothing else: bytes after its tree mean its counts
         // were damaged (a lowered count ends the tree early, an inserted part shifts it).
-        if (ok && !reader.atEnd())
-            ok = false;
+        if (!tableRecordsFit(records, MaxTableFileElements) || !records.atEnd())
+            return false;
+        BinaryReader reader(bytes);
+        int nodeCount = 0;
+        table.LoadFromFile(reader, ok, nodeCount, MaxTableFileElements);
+        ok = ok && reader.atEnd();
     } catch (const BinaryFieldError &) {
         ok = false;
     }
@@ -195,7 +279,7 @@ bool ReadTableFile(const QString &path, TDynVarArray &table)
 
 bool WriteTableFile(const QString &path, const TDynVarArray &table, QString *error)
 {
-    if (!TableFileHolds(table))
+    if (!TableFileTakes(table, error))
         return false;
     return SaveFile(
         path,

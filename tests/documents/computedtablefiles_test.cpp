@@ -92,6 +92,37 @@ TEST_F(ComputedTableFilesTest, TheLargestTablesTheCalculatorComputesOpenAgainFro
     EXPECT_EQ(dialogs.MessageCount, 0) << dialogs.LastCaption.toStdString() << ": " << dialogs.LastText.toStdString();
 }
 
+// A table file holds as many elements as a text table (2^21): writefile_tab writes the largest
+// table of transforms the calculator builds within it, ten of them and a table of infinities and
+// no-numbers (1,966,131 elements), and openfile_tab reads it back, saved again the very bytes;
+// eleven transforms (2,162,733 elements) are refused with the reason before any file is made.
+TEST_F(ComputedTableFilesTest, TheLargestTableATableFileHoldsOpensAgainAndALargerOneIsNotWritten)
+{
+    store("kb=ffourierfft(exp(-pi*t^2);-5;5;16)");
+    store("kt=table[1;cosh(800);-cosh(800);cosh(800)-cosh(800);1/3;2+3i;table[4;5]]");
+    store("kt10=table[kb;kb;kb;kb;kb;kb;kb;kb;kb;kb;kt]");
+    store("kt11=table[kb;kb;kb;kb;kb;kb;kb;kb;kb;kb;kb]");
+    saveAs = folder.filePath(QStringLiteral("kt10.jtb"));
+    EXPECT_EQ(enter(QStringLiteral("writefile_tab(kt10)")).left(1), QStringLiteral("["));
+    EXPECT_EQ(QFile(saveAs).size(), qint64(1966131) * TableFileNodeSize);
+    store(QStringLiteral("kr=openfile_tab(\"%1\")").arg(saveAs).toUtf8().constData());
+    const TDynVarArray *read = storedTable(QStringLiteral("kr"));
+    ASSERT_NE(read, nullptr);
+    const QString again = folder.filePath(QStringLiteral("again.jtb"));
+    ASSERT_TRUE(WriteTableFile(again, *read));
+    QFile first(saveAs), second(again);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(first.readAll() == second.readAll());
+    EXPECT_EQ(enter(QStringLiteral("kr[10;1]")), QStringLiteral("INF"));
+    EXPECT_EQ(enter(QStringLiteral("kr[9;65536;0]")), QStringLiteral("3276.75"));
+
+    saveAs = folder.filePath(QStringLiteral("kt11.jtb"));
+    EXPECT_EQ(enter(QStringLiteral("writefile_tab(kt11)")),
+              QStringLiteral("tableau de trop grande taille (plus de 2097152 éléments)"));
+    EXPECT_FALSE(QFile::exists(saveAs));
+    EXPECT_EQ(dialogs.MessageCount, 0) << dialogs.LastCaption.toStdString() << ": " << dialogs.LastText.toStdString();
+}
+
 // A text file holds what its bytes hold, as a table file does: a transform (131074 values, and
 // as many complex ones) written with writefile_tab as text opens again with openfile_tab, every
 // value to the 15 digits written; so does a table of infinities and no-numbers, written in each

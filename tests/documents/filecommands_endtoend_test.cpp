@@ -108,3 +108,50 @@ TEST(FileCommandsEndToEnd, OpenfileTabSaysWhyATextIsTooLarge)
     EXPECT_EQ(result(out[1]), QStringLiteral("tableau de trop grande taille (plus de 999 niveaux imbriqués)"));
     EXPECT_EQ(result(out[3]), QStringLiteral("3"));
 }
+
+// A table file or a text beyond what openfile_tab reads is refused with its reason as the
+// line's result, quoting a few dozen characters of what it gives, and stores nothing: the
+// constant keeps the table it held.
+TEST(FileCommandsEndToEnd, OpenfileTabSaysWhyAFileIsRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Ten million values of a table file: its first record, then records of zeros (a sparse file).
+    const auto sparse = [&](const char *name, const QByteArray &head, qint64 size) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(head), head.size());
+        ASSERT_TRUE(f.resize(size));
+    };
+    sparse("big.jtb", QByteArray::fromHex("80969800"), qint64(10000001) * 20);
+    sparse("huge.txt", "1 2\n", qint64(64) * 1024 * 1024 + 1);
+    for (const auto &[name, text] : {std::pair{"after.txt", QByteArray("[1]1]1]1]\r\n")},
+                                     std::pair{"bad.txt", QByteArray("[1;2;\r\n3;4x5]")},
+                                     std::pair{"long.txt", QByteArray("1 2\n3 ") + QByteArray(300, '7') + '\n'},
+                                     std::pair{"c.txt", QByteArray("1 2\n3 4\n")}}) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(text), text.size());
+    }
+    const QList<QJsonObject> out = runLines(
+        folder.path(), {QStringLiteral("kq=openfile_tab(\"c.txt\")"), QStringLiteral("kq=openfile_tab(\"big.jtb\")"),
+                        QStringLiteral("kq=openfile_tab(\"huge.txt\")"), QStringLiteral("kq=openfile_tab(\"after.txt\")"),
+                        QStringLiteral("kq=openfile_tab(\"bad.txt\")"), QStringLiteral("kq=openfile_tab(\"long.txt\")"),
+                        QStringLiteral("kq[1;1]-kq[0;0]")});
+    ASSERT_EQ(out.size(), 7);
+    const QString refused[] = {
+        QStringLiteral("tableau de trop grande taille (plus de 2097152 éléments)"),
+        QStringLiteral("fichier texte de trop grande taille (plus de 64 Mo)"),
+        QStringLiteral("texte après le crochet fermant du tableau (ligne 1, caractère 4, texte source='1]1]1]')"),
+        QStringLiteral("échec de conversion d'une valeur numérique du fichier source (ligne 2, caractère 3, texte "
+                       "source de l'échec='4x5')"),
+        QStringLiteral("échec de conversion d'une valeur numérique du fichier source (ligne 2, texte source de "
+                       "l'échec='7777777777777777777777777777777777777...')"),
+    };
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(result(out[k + 1]), refused[k]) << k;
+        EXPECT_EQ(out[k + 1].value(QStringLiteral("state")).toInt(), 0) << k;
+        EXPECT_EQ(out[k + 1].value(QStringLiteral("status")).toString(), refused[k]) << k;
+    }
+    EXPECT_EQ(result(out[6]), QStringLiteral("3"));
+}

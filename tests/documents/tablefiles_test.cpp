@@ -107,6 +107,8 @@ TEST_F(TableFilesTest, TextFormsReadAsTheirLayoutSays)
         {"[[[1;2];[3;4]];[[5]]]", "[[[1;2];[3;4]];[[5;0];[0;0]]]"},
         {"[[[1];[2;3]];[[4;5;6]];[[7]]]", "[[[1;0;0];[2;3;0]];[[4;5;6];[0;0;0]];[[7;0;0];[0;0;0]]]"},
         {"[[[[1;2]]];[[[3]];[[4]]]]", "[[[[1;2]];[[0;0]]];[[[3;0]];[[4;0]]]]"},
+        // Blanks and line ends after the table are no text.
+        {"[1;2]\r\n \t\r\n", "[1;2]"},
     };
     for (const Case &c : cases) {
         TDynVarArray t;
@@ -128,8 +130,15 @@ TEST_F(TableFilesTest, TextThatIsNoTableFails)
                     "texte source de l'échec='[1;2]')"},
         {"1 2\n3 x4\n", "échec de conversion d'une valeur numérique du fichier source (ligne 2, "
                         "texte source de l'échec='x4')"},
-        {"[1[2]]", "échec de conversion d'une valeur numérique du fichier source (texte source "
-                   "de l'échec='[1[2]]')"},
+        // The nested form quotes the value, not the whole file, and gives its place.
+        {"[1[2]]", "échec de conversion d'une valeur numérique du fichier source (ligne 1, caractère 2, "
+                   "texte source de l'échec='1[2')"},
+        {"[1;\r\n 2 ;\r\n x]", "échec de conversion d'une valeur numérique du fichier source (ligne 3, "
+                               "caractère 2, texte source de l'échec='x')"},
+        // Nothing after the bracket that closes the table, which would be read at no place of it.
+        {"[1]1]1]1]", "texte après le crochet fermant du tableau (ligne 1, caractère 4, texte source='1]1]1]')"},
+        {"[1;2]\n[3]", "texte après le crochet fermant du tableau (ligne 2, caractère 1, texte source='[3]')"},
+        {"[[1]]]", "texte après le crochet fermant du tableau (ligne 1, caractère 6, texte source=']')"},
         {"[]", ""},
         {"[1;2", ""},
         {"", ""},

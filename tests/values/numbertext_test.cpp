@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "common/text/numberformat.h"
 #include "valuestestfixture.h"
@@ -338,4 +340,37 @@ TEST_F(NumberTextTest, TableValuesRefuseWhatNoWriterWrites)
         StrToTableValue(QString::fromLatin1(text), ok);
         EXPECT_FALSE(ok) << text;
     }
+}
+
+// Every character of a text the reader of table values takes is one IsTableValueChar names, as
+// the table readers, which refuse a value holding another before they read it, rely on: each
+// character of the Basic Multilingual Plane tried alone and in the places of a number where a
+// character may stand (before, inside, after it; in its exponent, its imaginary part, an
+// infinity). The characters named are those of the numbers the writers write.
+TEST_F(NumberTextTest, TheCharactersOfATableValueAreTheOnesItsReadersLookFor)
+{
+    // The character goes between each prefix and its suffix.
+    const std::pair<const char *, const char *> places[] = {{"", ""},    {"1", ""},      {"", "2"},     {"1", "2"},
+                                                            {"2+3", ""}, {"2", "3i"},    {"1E", "2"},   {"", "INF"},
+                                                            {"INF", ""}, {"1-", "INF"},  {"2", "+1i"},  {"1", "E3"}};
+    int accepted = 0;
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        const QChar c{char16_t(u)};
+        for (const auto &[before, after] : places) {
+            for (const QString &text : {QLatin1String(before) + c + QLatin1String(after), QString(2, c)}) {
+                bool ok = false;
+                StrToTableValue(text, ok);
+                if (!ok)
+                    continue;
+                ++accepted;
+                EXPECT_TRUE(std::all_of(text.begin(), text.end(), IsTableValueChar))
+                    << "U+" << std::hex << u << " in " << text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(accepted, 50);
+    for (const char *written : {"-1.5E-300", "2,5+3,25i", "i2", "1E+020-INFi", "NAN+NANi", "-iINF", "-2j"})
+        EXPECT_TRUE(std::all_of(written, written + std::strlen(written),
+                                [](char c) { return IsTableValueChar(QLatin1Char(c)); }))
+            << written;
 }

@@ -16,6 +16,8 @@
 
 #include <QVector>
 
+#include <new>
+
 namespace jorvane {
 
 namespace {
@@ -288,6 +290,20 @@ bool runStages(EntryAnalysis &a)
     return true;
 }
 
+// An analysis that an exception ended (memory that ran out for a table, an operator that
+// failed in an unforeseen way) says so in its window, over whatever it showed on the way (the
+// table read, "analysé"), and withdraws the offer to memorise the line it may have made: a line
+// whose definition was not stored never shows as a success.
+void reportRaised(EntryAnalysis &a, const QString &failure)
+{
+    if (a.Source == TEntrySource::Calculator || a.Source == TEntrySource::EditX
+        || a.Source == TEntrySource::EditY || graphSource(a.Source)) {
+        pendingDefinition(analysisWindow()).clear();
+        ShowMemoriseOffer(analysisWindow(), QString());
+    }
+    showReport(a, failure);
+}
+
 // The common end (E1 to E6), run on every path by the guard of AnalyseEntry.
 void finishAnalysis(EntryAnalysis &a, bool exceptionRaised)
 {
@@ -432,13 +448,25 @@ void AnalyseEntry(TEntrySource source, const QString &text)
     const ComputationGuard command(ComputationGuard::Nested);
     TAnalysisWatch watch;
     bool exceptionRaised = false;
+    QString failure;
     try {
         // Set-up, head and lexing; then the passes; then the stages after compilation.
         if (AnalyseHeadAndLex(a) && RunCompilationPasses(a) && RunTableAndArgumentPasses(a)
             && CheckFormalsReachBody(a))
             runStages(a);
+    } catch (const std::bad_alloc &) {
+        exceptionRaised = true;
+        failure = QStringLiteral("Mémoire disponible insuffisante !");
     } catch (...) {
         exceptionRaised = true;
+        failure = QStringLiteral("erreur machine");
+    }
+    if (exceptionRaised) {
+        try {
+            reportRaised(a, failure);
+        } catch (...) {
+            // As below: nothing leaves a window's event handler.
+        }
     }
     try {
         finishAnalysis(a, exceptionRaised);

@@ -4,9 +4,13 @@
 
 #include "language/hosts/calculatorwindows.h"
 #include "language/entry/entryanalysis.h"
+#include "language/optable/operatorstore.h"
 #include "operators/builtinhandlers.h"
 #include "operators/operatorhandler.h"
+#include "operators/tablehost.h"
 
+#include <functional>
+#include <new>
 #include <stdexcept>
 
 using namespace jorvane;
@@ -27,6 +31,41 @@ public:
     IEntryEditor *ResultBox(int c) override { return c == acExamples ? &resultEditor : nullptr; }
     void SetAnalysisState(int, int) override {}
     void LabelErreurHasNewText(int, const QString &) override {}
+};
+
+// A table file read whole, after which what the command does next fails as Fail says.
+class FailingTableHost final : public DefaultTableHost {
+public:
+    std::function<void()> Fail;
+    bool LoadTableFile(const QString &, TDynVarArray &table, QString &fileName) override
+    {
+        table.SetCount(3);
+        fileName = QStringLiteral("t.jtb");
+        return true;
+    }
+    void StartOpenAnimation() override
+    {
+        if (Fail)
+            Fail();
+    }
+};
+
+// The calculator's own windows, but for the "analysé" the analysis shows once the line is read,
+// which fails as Fail says.
+class FailingCalculatorWindows final : public IAnalysisWindows {
+public:
+    explicit FailingCalculatorWindows(ICalculatorHost &host) : windows(host) {}
+    std::function<void()> Fail;
+    IEntryEditor *EntryControl(int c) override { return windows.EntryControl(c); }
+    IEntryEditor *ResultBox(int c) override { return windows.ResultBox(c); }
+    void SetAnalysisState(int c, int state) override { windows.SetAnalysisState(c, state); }
+    void LabelErreurHasNewText(int c, const QString &text) override
+    {
+        if (Fail && text == QStringLiteral("analysé"))
+            Fail();
+        windows.LabelErreurHasNewText(c, text);
+    }
+    TCalculatorAnalysisWindows windows;
 };
 
 } // namespace
@@ -70,6 +109,44 @@ TEST_F(CalculatorLineTest, AnExceptionInAnOperatorShowsMachineError)
     RegisterBuiltInHandlers();
     // The calculator goes on working afterwards.
     EXPECT_EQ(enter(QStringLiteral("2*3")), QStringLiteral("6"));
+}
+
+// A line that an exception ends (memory that runs out after a table file was read, or once the
+// line shows "analysé"; an operator that fails in an unforeseen way) says so in the result box
+// and the status, where it ended without a word before, showing the table read or "analysé":
+// the assignment stored nothing and offers nothing. The next line works.
+TEST_F(CalculatorLineTest, ALineAnExceptionEndsSaysSoAndStoresNothing)
+{
+    const auto outOfMemory = [] { throw std::bad_alloc(); };
+    const auto broken = [] { throw std::runtime_error("broken"); };
+    FailingTableHost files;
+    FailingCalculatorWindows windows(*calc);
+    const struct {
+        const char *Name;
+        std::function<void()> Read, Analysed;
+        const char *Shown;
+    } cases[] = {
+        {"memory after the read", outOfMemory, nullptr, "Mémoire disponible insuffisante !"},
+        {"an exception after the read", broken, nullptr, "erreur machine"},
+        {"memory once analysed", nullptr, outOfMemory, "Mémoire disponible insuffisante !"},
+    };
+    setTableHost(&files);
+    setAnalysisWindows(&windows);
+    for (const auto &c : cases) {
+        files.Fail = c.Read;
+        windows.Fail = c.Analysed;
+        EXPECT_EQ(enter(QStringLiteral("kq=openfile_tab(\"t.jtb\")")), QString::fromUtf8(c.Shown)) << c.Name;
+        EXPECT_EQ(calc->StatusText, QString::fromUtf8(c.Shown)) << c.Name;
+        EXPECT_EQ(calc->StatusState, 0) << c.Name;
+        EXPECT_EQ(definitionStore().DefinitionHeads.firstIndexOfKey(QStringLiteral("kq")), -1) << c.Name;
+        EXPECT_FALSE(calc->NamedDefinitionOffered()) << c.Name;
+    }
+    files.Fail = nullptr;
+    windows.Fail = nullptr;
+    EXPECT_EQ(enter(QStringLiteral("kq=openfile_tab(\"t.jtb\")")).left(5), QStringLiteral("[0]=0"));
+    EXPECT_NE(calc->StatusState, 0);
+    setAnalysisWindows(nullptr);
+    setTableHost(nullptr);
 }
 
 TEST_F(CalculatorLineTest, ConfirmingAnEarlierEntryReplacesItInPlace)
