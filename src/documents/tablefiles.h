@@ -42,10 +42,11 @@ bool AskExcelLoad();
 bool AskExcelSave();
 
 // A value of a text table is at most this many characters, its blanks left out: every number
-// the writers write takes fewer than 50, and a hand-written one with every digit a double holds
-// and more stays well within. A longer value is no number's text, refused as soon as it is met,
-// before the table is made.
-inline constexpr qsizetype MaxTableValueChars = 256;
+// the writers write takes fewer than 50, and the longest exact text of a double (the smallest
+// one written out in fixed notation, 1,076 characters; 1,384 for the largest one with as many
+// decimals) stays well within, twice over for the two parts of a complex value. A longer
+// value is no number's text, refused as soon as it is met, before the table is made.
+inline constexpr qsizetype MaxTableValueChars = 4096;
 
 // The column form (which hands over to the nested form when line 1 starts with "["), as a
 // text file holds it. False with Result empty when the text holds no value, a value that does

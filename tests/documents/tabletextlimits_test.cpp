@@ -320,9 +320,10 @@ TEST_F(TableTextLimitsTest, AHugeTableFileIsRefusedBeforeItsTableIsMade)
 // A value longer than any number's text, or holding a character no number has, is refused as it
 // is met, before the table is made; a value that does not convert after two million good ones
 // (where the table is made first) likewise. Each message quotes a few dozen characters of the
-// value and gives its place, in both forms. Up to 256 characters a value
-// is read as any number ("1" and 255 zeros is 1E255). A text file beyond the 64 MB a text table
-// file has says so.
+// value and gives its place, in both forms. Up to 4,096 characters a value
+// is read as any number (the exact fixed texts of the smallest and the largest doubles, with a
+// sign and as both parts of a complex value). A text file beyond the 64 MB a text table file has
+// says so.
 TEST_F(TableTextLimitsTest, AMessageQuotesAFewDozenCharactersOfTheValueAndItsPlace)
 {
     const QByteArray ones = QByteArray(37, '1') + "...";
@@ -342,11 +343,11 @@ TEST_F(TableTextLimitsTest, AMessageQuotesAFewDozenCharactersOfTheValueAndItsPla
          "l'échec='"
              + ones + "')",
          false},
-        {"a value of 257 characters", {{"1 2\r\n3 1", 1}, {"0", 256}, {"\r\n", 1}},
+        {"a value of 4097 characters", {{"1 2\r\n3 1", 1}, {"0", 4096}, {"\r\n", 1}},
          "échec de conversion d'une valeur numérique du fichier source (ligne 2, texte source de l'échec='1"
              + QByteArray(36, '0') + "...')",
          false},
-        {"a nested value of 257 characters split over lines", {{"[1;\r\n1", 1}, {"0\r\n", 256}, {"]", 1}},
+        {"a nested value of 4097 characters split over lines", {{"[1;\r\n1", 1}, {"0\r\n", 4096}, {"]", 1}},
          "échec de conversion d'une valeur numérique du fichier source (ligne 2, caractère 1, texte source de "
          "l'échec='1"
              + QByteArray(36, '0') + "...')",
@@ -372,13 +373,31 @@ TEST_F(TableTextLimitsTest, AMessageQuotesAFewDozenCharactersOfTheValueAndItsPla
         EXPECT_EQ(evalState().ErrorText, QString::fromUtf8(c.Error)) << c.Name;
         EXPECT_LT(evalState().ErrorText.size(), 200) << c.Name;
     }
-    // 256 characters are a number's.
-    for (const auto &pieces : {std::vector<std::pair<QByteArray, qint64>>{{"1 2\r\n3 1", 1}, {"0", 255}, {"\r\n", 1}},
-                               std::vector<std::pair<QByteArray, qint64>>{{"[[1;2];[3;1", 1}, {"0", 255}, {"]]", 1}}}) {
-        const QString path = write(QStringLiteral("long.txt"), pieces);
+    // The longest exact texts of doubles are numbers': "%.1074f" of the smallest one (1,076
+    // characters) and "%f" of the largest one (316), signed, and the two as a complex value
+    // (1,394 characters).
+    const QByteArray smallest = "0." + QByteArray(323, '0') + "4940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646954457177309266567103559397963987747960107818781263007131903114045278458171678489821036887186360569987307230500063874091535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035264934720193790268107107491703332226844753335720832431936092382893458368060106011506169809753078342277318329247904982524730776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389733598993664809941164205702637090279242767544565229087538682506419718265533447265625";
+    const QByteArray largest = "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368"
+                               ".000000";
+    const std::vector<std::pair<QByteArray, double>> numbers = {
+        {smallest, 4.9406564584124654e-324}, {"-" + smallest, -4.9406564584124654e-324},
+        {largest, 1.7976931348623157e308}, {"-" + largest, -1.7976931348623157e308}};
+    for (const auto &[text, number] : numbers) {
+        for (const bool nested : {false, true}) {
+            const QString path = write(QStringLiteral("long.txt"),
+                                       {{nested ? "[[1;2];[3;" : "1 2\r\n3 ", 1}, {text, 1}, {nested ? "]]" : "\r\n", 1}});
+            TFOpenTableFile reader;
+            ASSERT_TRUE(reader.ReadTableFile(path)) << evalState().ErrorText.toStdString();
+            EXPECT_EQ(reader.Table.GetChild(1)->GetChild(1)->Value.Real, number) << text.size();
+        }
+    }
+    for (const bool nested : {false, true}) {
+        const QByteArray value = largest + "+" + smallest + "i";
+        const QString path = write(QStringLiteral("long.txt"), {{nested ? "[" + value + "]" : value + "\r\n", 1}});
         TFOpenTableFile reader;
         ASSERT_TRUE(reader.ReadTableFile(path)) << evalState().ErrorText.toStdString();
-        EXPECT_EQ(reader.Table.GetChild(1)->GetChild(1)->Value.Real, 1e255);
+        EXPECT_EQ(reader.Table.GetChild(0)->Value.Real, 1.7976931348623157e308);
+        EXPECT_EQ(reader.Table.GetChild(0)->Value.Imaginary, 4.9406564584124654e-324);
     }
 
     const QString huge = folder.filePath(QStringLiteral("huge.txt"));
