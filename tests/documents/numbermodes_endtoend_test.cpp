@@ -697,7 +697,8 @@ TEST_F(NumberModesEndToEnd, WorkSavedUnderTheDecimalCommaHoldsItsExactValuesToTh
                     // under the other in the other mode.
                     for (const auto &[locale, readReal] : {std::pair{comma, savedReal}, std::pair{point, !savedReal}}) {
                         const std::string where = what + " " + name.toStdString() + " " + text + " made "
-                                                  + std::to_string(d) + " read under " + locale.toStdString();
+                                                  + QString::number(d, 'g', 17).toStdString() + " read under "
+                                                  + locale.toStdString();
                         if (document) {
                             const ModeRun r = runModeDriver(folder.path(),
                                                             settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(bad)},
