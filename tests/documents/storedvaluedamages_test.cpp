@@ -3,8 +3,9 @@
 // read in either mode: a stored constant whose text names a built-in constant, alone or in
 // brackets (every row, those whose names end in a digit among them), and every element of the
 // tables the analysis computed from texts (literals whose elements it computed, an infinity
-// among them, a call that gives a table, a histogram's sorted table, a stored table). Each
-// damage is refused; undamaged, the work opens in every setting and saves to its bytes again.
+// among them, a call that gives a table, a histogram's sorted table, a stored table), and the
+// values held to the last bit, saved and read under either decimal separator. Each damage is
+// refused; undamaged, the work opens in every setting and saves to its bytes again.
 #include "operatorfilefixture.h"
 #include "emptywork.h"
 
@@ -562,7 +563,9 @@ TEST_F(StoredValueDamagesTest, ExactValuesUnderEitherDecimalSeparatorDamagedAreR
             }
         }
     }
-    EXPECT_GE(refused, 4000);
+    // 7,712 damages (31 parts held in complex mode, 26 in real mode, up to 9 damages each; 8
+    // settings, 2 files, 2 readings).
+    EXPECT_GE(refused, 7500);
 }
 
 } // namespace
