@@ -11,6 +11,7 @@
 #include "common/files/binaryfields.h"
 #include "common/maths/randseed.h"
 #include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
 #include "documents/calculatorstate.h"
 #include "documents/documentfile.h"
 #include "language/engine/evaluator.h"
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 using namespace jorvane;
@@ -167,13 +169,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                              "other values\n");
         std::abort();
     }
-    // What one number mode or unit accepts, the other does too: no check of the reader
-    // depends on the settings of the moment.
-    for (const auto &[r, j] : {std::pair{!real, unitJ}, std::pair{real, !unitJ}}) {
+    // What one number mode, unit or decimal separator accepts, the other does too: no check of
+    // the reader depends on the settings of the moment.
+    for (const auto &[r, j, comma] : {std::tuple{!real, unitJ, false}, std::tuple{real, !unitJ, false},
+                                      std::tuple{real, unitJ, true}}) {
         resetWork(r, j);
-        if (!readPart(bytes, version)) {
-            std::fprintf(stderr, "settings: accepted in %s mode with unit %s, refused in %s mode with unit %s\n",
-                         real ? "real" : "complex", unitJ ? "j" : "i", r ? "real" : "complex", j ? "j" : "i");
+        SetDecimalSeparator(comma ? u',' : u'.');
+        const bool read = readPart(bytes, version);
+        SetDecimalSeparator(u'.');
+        if (!read) {
+            std::fprintf(stderr, "settings: accepted in %s mode with unit %s, refused in %s mode with unit %s%s\n",
+                         real ? "real" : "complex", unitJ ? "j" : "i", r ? "real" : "complex", j ? "j" : "i",
+                         comma ? " under the decimal comma" : "");
             std::abort();
         }
     }

@@ -7,7 +7,9 @@
 // its operators answering those values, and aborts naming the seed otherwise. A reader that
 // takes any value as read passes those too: seeds/<target>.damages lists values written over
 // the seeds that the program never writes under their texts, and each seed so damaged must be
-// refused.
+// refused. Each seed and each damage is opened under either decimal separator: a file the
+// program wrote under one opens under the other, and no check depends on the one of the moment.
+#include "common/text/numberformat.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/evaluator.h"
 #include "language/hosts/analysishost.h"
@@ -236,15 +238,22 @@ inline std::vector<Damage> Damages(const std::string &target)
     return lines;
 }
 
+// The decimal separators a seed is opened under.
+inline constexpr char16_t Separators[] = {u'.', u','};
+
 // Opens every seed of Target's folder with Open (false: refused) in the number mode its values
-// give, then checks each of its lines in Target's values against the definition Find gives
-// for its name; Close ends the seed's work. A seed the values name that is missing fails too.
-// Then each damage of Target's damages is written over its seed, which Open must refuse.
+// give, under either decimal separator, then checks each of its lines in Target's values against
+// the definition Find gives for its name; Close ends the seed's work. A seed the values name
+// that is missing fails too. Then each damage of Target's damages is written over its seed,
+// which Open must refuse under either separator.
 inline void CheckSeeds(const std::string &target,
                        const std::function<bool(const QByteArray &bytes)> &open,
                        const std::function<jorvane::CFcomposite *(const QString &name)> &find,
                        const std::function<void()> &close)
 {
+    struct PointAgain {
+        ~PointAgain() { jorvane::SetDecimalSeparator(u'.'); }
+    } pointAgain;
     const std::vector<Expectation> manifest = Manifest(target);
     std::vector<std::filesystem::path> files;
     for (const auto &entry : std::filesystem::directory_iterator(std::string(JORVANE_FUZZ_SEEDS) + "/" + target))
@@ -259,16 +268,19 @@ inline void CheckSeeds(const std::string &target,
         const QByteArray bytes(data.data(), qsizetype(data.size()));
         const auto first = std::find_if(manifest.begin(), manifest.end(),
                                         [&](const Expectation &e) { return e.seed == seed; });
-        SetMode(first == manifest.end() ? 'c' : first->mode);
-        if (!open(bytes))
-            Fail(target, seed, "refused by the reader");
-        // The domains as read, first: evaluating a param definition sets them anew from its
-        // arguments.
-        for (const bool domains : {true, false})
-            for (const Expectation &e : manifest)
-                if (e.seed == seed && (e.kind == "domain") == domains)
-                    Check(target, e, find(QString::fromStdString(e.name)));
-        close();
+        for (const char16_t separator : Separators) {
+            jorvane::SetDecimalSeparator(separator);
+            SetMode(first == manifest.end() ? 'c' : first->mode);
+            if (!open(bytes))
+                Fail(target, seed, std::string("refused by the reader under the separator ") + char(separator));
+            // The domains as read, first: evaluating a param definition sets them anew from its
+            // arguments.
+            for (const bool domains : {true, false})
+                for (const Expectation &e : manifest)
+                    if (e.seed == seed && (e.kind == "domain") == domains)
+                        Check(target, e, find(QString::fromStdString(e.name)));
+            close();
+        }
         seen.insert(seed);
     }
     for (const Expectation &e : manifest)
@@ -293,12 +305,16 @@ inline void CheckSeeds(const std::string &target,
             Fail(target, d.seed, "the damage of " + d.what + " changes nothing");
         const auto first = std::find_if(manifest.begin(), manifest.end(),
                                         [&](const Expectation &e) { return e.seed == d.seed; });
-        SetMode(first == manifest.end() ? 'c' : first->mode);
-        const bool taken = open(QByteArray(damaged.data(), qsizetype(damaged.size())));
-        close();
-        if (taken)
-            Fail(target, d.seed, "accepted with the value of " + d.what + " at byte " + std::to_string(d.offset)
-                                     + " damaged to " + Text({d.real, d.imaginary}));
+        for (const char16_t separator : Separators) {
+            jorvane::SetDecimalSeparator(separator);
+            SetMode(first == manifest.end() ? 'c' : first->mode);
+            const bool taken = open(QByteArray(damaged.data(), qsizetype(damaged.size())));
+            close();
+            if (taken)
+                Fail(target, d.seed, "accepted with the value of " + d.what + " at byte " + std::to_string(d.offset)
+                                         + " damaged to " + Text({d.real, d.imaginary}) + " under the separator "
+                                         + char(separator));
+        }
     }
     jorvane::evalState().reset();
 }

@@ -20,11 +20,16 @@ QString StripTrailingSeparator(const QString &folder)
     return f;
 }
 
+QChar LocaleDecimalSeparator()
+{
+    const QString sep = QLocale().decimalPoint();
+    return ChooseDecimalSeparator(sep.isEmpty() ? QChar(u'.') : sep.front());
+}
+
 ProgramEntry StartProgram(const QString &executableFolder)
 {
     ProgramEntry entry;
-    const QString sep = QLocale().decimalPoint();
-    entry.DecimalSeparator = ChooseDecimalSeparator(sep.isEmpty() ? QChar(u'.') : sep.front());
+    entry.DecimalSeparator = LocaleDecimalSeparator();
     entry.ProgramFolder = StripTrailingSeparator(executableFolder);
     // Kept for the whole run; the examples name the table files shipped in the data folder.
     SetProgramFolder(entry.ProgramFolder);

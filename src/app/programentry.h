@@ -12,6 +12,8 @@ struct ProgramEntry {
 
 // Keeps the locale's decimal separator when it is "," or ".", else uses ".".
 QChar ChooseDecimalSeparator(QChar localeSeparator);
+// The decimal separator the program takes from the user's locale (ChooseDecimalSeparator).
+QChar LocaleDecimalSeparator();
 // Folder without its trailing separator ("/" or "\\"), except for a bare root.
 QString StripTrailingSeparator(const QString &folder);
 

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <functional>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -27,11 +29,19 @@ struct ModeRun {
     QString Errors;
 };
 
-ModeRun runModeDriver(const QString &folder, const QStringList &options, const QStringList &lines)
+// Locale: the driver runs under it (LC_ALL), taking its decimal separator from it as the
+// program does; empty: the environment's.
+ModeRun runModeDriver(const QString &folder, const QStringList &options, const QStringList &lines,
+                      const QString &locale = QString())
 {
     ModeRun r;
     QProcess driver;
     driver.setWorkingDirectory(folder);
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        driver.setProcessEnvironment(environment);
+    }
     driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), options);
     if (!driver.waitForStarted()) return r;
     if (!lines.isEmpty()) driver.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
@@ -572,4 +582,139 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantOfADigitEndedNameOrComputedTableElem
         }
     });
     EXPECT_EQ(damaged, 4 * 2 * 9);
+}
+
+// Work saved by a French user's program, whose numbers are written with the decimal comma
+// ("qy=-2,5", "0,5*pi"), in either mode with either unit: it opens under either separator and
+// in either mode, answers what was computed, and saves back to its bytes. Values whose texts
+// compute without rounding are held to the last bit, however the separator the text was written
+// with: a stored constant of a number with a sign and one of a product of a number and pi, an
+// element of a literal taken by an index, pi through the indices of create_diagmat; the sum
+// 1+i through a literal is held as the display shows it (an imaginary part of one unit of the
+// last place more shows "1+1i"). Each damaged by one unit of the last place is refused under
+// either separator.
+TEST_F(NumberModesEndToEnd, WorkSavedUnderTheDecimalCommaHoldsItsExactValuesToTheLastBit)
+{
+    const QString comma = QStringLiteral("fr_FR.UTF-8"), point = QStringLiteral("C.UTF-8");
+    const QStringList forms = {QStringLiteral("qy=-2.5"), QStringLiteral("qp=0.5*pi"),
+                               QStringLiteral("t09(x)=polyval(table[[1;2];[3;sqrt(5)]][1];x)"),
+                               QStringLiteral("v12(x)=x*create_diagmat(3;pi)[2;2]")};
+    // 0; 3 + sqrt(5)/2 = 4.1180339887498948482 and pi/2 = 1.5707963267948966192 (mpmath) to the
+    // 15 digits shown.
+    const QStringList probes = {QStringLiteral("qy+2.5"), QStringLiteral("t09(0.5)"), QStringLiteral("v12(0.5)")};
+    const QStringList answers = {QStringLiteral("0"), QStringLiteral("4.11803398874989"),
+                                 QStringLiteral("1.5707963267949")};
+    const double pi = 3.141592653589793115997963468544185161590576171875;
+    int damaged = 0;
+    for (const bool savedReal : {false, true}) {
+        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
+            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
+            QStringList lines = forms;
+            if (!savedReal) lines << QStringLiteral("uc(x)=x+som_vect(table[1;%1])").arg(unit);
+            const ModeRun saved = runModeDriver(
+                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
+                lines + QStringList{QStringLiteral("writefile_op(\"d.jop\")")}, comma);
+            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+            // The texts as the analysis wrote them.
+            ASSERT_EQ(saved.Results.value(0), QStringLiteral("-2,5")) << what;
+            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
+                const QByteArray good = readModeFile(path(name));
+                ASSERT_TRUE(good.contains(QByteArray("\0-2,5\0", 6)) && good.contains(QByteArray("\0" "0,5*pi\0", 8)))
+                    << what << " " << name.toStdString();
+                const bool document = name.endsWith(QLatin1String(".jdf"));
+                // Undamaged, under either separator and in either mode: the answers, and the
+                // bytes again.
+                for (const QString &locale : {comma, point})
+                    for (const bool readReal : {false, true}) {
+                        const std::string where = what + " " + name.toStdString() + " read under "
+                                                  + locale.toStdString() + " in real mode " + std::to_string(readReal);
+                        const ModeRun r =
+                            document ? runModeDriver(folder.path(),
+                                                     settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(name)},
+                                                     probes, locale)
+                                     : runModeDriver(folder.path(), settings(readReal, unit),
+                                                     QStringList{QStringLiteral("openfile_op(\"d.jop\")")} + probes
+                                                         + QStringList{QStringLiteral("writefile_op(\"again.jop\")")},
+                                                     locale);
+                        ASSERT_EQ(r.ExitCode, 0) << where << r.Errors.toStdString();
+                        // The document saved again with no line typed in between.
+                        if (document) {
+                            ASSERT_EQ(runModeDriver(folder.path(),
+                                                    settings(readReal, unit)
+                                                        + QStringList{QStringLiteral("--open"), path(name), QStringLiteral("--save"),
+                                                                      path(QStringLiteral("again.jdf"))},
+                                                    {}, locale)
+                                          .ExitCode,
+                                      0)
+                                << where;
+                        }
+                        const QStringList got = r.Results.mid(document ? 0 : 1, probes.size());
+                        for (qsizetype k = 0; k < probes.size(); ++k)
+                            EXPECT_EQ(got.value(k), locale == comma ? QString(answers[k]).replace(u'.', u',') : answers[k])
+                                << where << " " << probes[k].toStdString();
+                        EXPECT_EQ(readModeFile(path(document ? QStringLiteral("again.jdf") : QStringLiteral("again.jop"))),
+                                  good)
+                            << where;
+                    }
+                // The places held, each one unit of the last place more: the stored constants by
+                // their values after their one token's text "0", the tokens after their texts
+                // (t09's first leaf, the 3).
+                std::vector<std::pair<qsizetype, std::string>> places;
+                for (const double v : {-2.5, pi / 2}) {
+                    QByteArray pattern("\0" "0", 3);
+                    pattern.append(reinterpret_cast<const char *>(&v), 8);
+                    const qsizetype at = good.indexOf(pattern);
+                    ASSERT_GE(at, 0) << what << " " << v;
+                    ASSERT_EQ(good.indexOf(pattern, at + 1), -1) << what << " " << v;
+                    places.push_back({at + 3, "stored " + std::to_string(v)});
+                }
+                const auto after = [&](const char *text) {
+                    const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
+                    const qsizetype at = good.indexOf(marker);
+                    EXPECT_GE(at, 0) << what << " " << text;
+                    return at < 0 ? at : at + marker.size();
+                };
+                const qsizetype t09 = after("(table[[1;2];[3;sqrt(5)]][1];");
+                places.push_back({t09 + 20 + 4, "t09's 3"});
+                places.push_back({after("create_diagmat(3;pi)[2;2]"), "v12's pi"});
+                if (!savedReal)
+                    places.push_back({after(QStringLiteral("som_vect(table[1;%1])").arg(unit).toLatin1().constData()) + 8,
+                                      "uc's imaginary 1"});
+                const std::vector<double> held = {-2.5, pi / 2, 3, pi, 1};
+                for (size_t k = 0; k < places.size(); ++k) {
+                    const auto &[at, text] = places[k];
+                    ASSERT_GT(at, 0) << what << " " << text;
+                    double stored = 0;
+                    std::memcpy(&stored, good.constData() + at, 8);
+                    EXPECT_EQ(stored, held[k]) << what << " " << text;
+                    const double d = std::nextafter(stored, std::numeric_limits<double>::infinity());
+                    QByteArray b = good;
+                    std::memcpy(b.data() + at, &d, 8);
+                    const QString bad = QStringLiteral("bad") + name.mid(1);
+                    ASSERT_TRUE(writeModeFile(path(bad), b));
+                    ++damaged;
+                    // Under the separator it was written with in the mode it was saved in, and
+                    // under the other in the other mode.
+                    for (const auto &[locale, readReal] : {std::pair{comma, savedReal}, std::pair{point, !savedReal}}) {
+                        const std::string where = what + " " + name.toStdString() + " " + text + " made "
+                                                  + QString::number(d, 'g', 17).toStdString() + " read under "
+                                                  + locale.toStdString();
+                        if (document) {
+                            const ModeRun r = runModeDriver(folder.path(),
+                                                            settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(bad)},
+                                                            {QStringLiteral("1")}, locale);
+                            EXPECT_EQ(r.ExitCode, 1) << where;
+                            EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
+                        } else {
+                            const ModeRun r = runModeDriver(folder.path(), settings(readReal, unit),
+                                                            {QStringLiteral("openfile_op(\"bad.jop\")")}, locale);
+                            EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // 4 places (5 in complex mode), 2 files, 4 settings.
+    EXPECT_EQ(damaged, (5 + 5 + 4 + 4) * 2);
 }

@@ -3,13 +3,15 @@
 // read in either mode: a stored constant whose text names a built-in constant, alone or in
 // brackets (every row, those whose names end in a digit among them), and every element of the
 // tables the analysis computed from texts (literals whose elements it computed, an infinity
-// among them, a call that gives a table, a histogram's sorted table, a stored table). Each
-// damage is refused; undamaged, the work opens in every setting and saves to its bytes again.
+// among them, a call that gives a table, a histogram's sorted table, a stored table), and the
+// values held to the last bit, saved and read under either decimal separator. Each damage is
+// refused; undamaged, the work opens in every setting and saves to its bytes again.
 #include "operatorfilefixture.h"
 #include "emptywork.h"
 
 #include "../support/storeddefinitionbytes.h"
 #include "common/files/binaryfields.h"
+#include "common/text/numberformat.h"
 #include "documents/calculatorstate.h"
 #include "documents/headlesscalculatorstate.h"
 
@@ -420,6 +422,150 @@ TEST_F(StoredValueDamagesTest, ExactStoredConstantsAndValuesComputedWithTheUnitO
     }
     // 2,672 damages (7 stored constants, 8 computed tokens; 4 settings, 2 files, 2 read modes).
     EXPECT_GE(refused, 2600);
+}
+
+// Exact values held to the last bit under either decimal separator: the texts the analysis
+// writes with the separator of its moment ("-2,5", "0,5*pi") are read as written, whatever the
+// separator of the moment they are read in. Stored constants whose texts compute without
+// rounding (a number with a sign, an exact product of a number and a built-in constant, a
+// number alone, the imaginary unit and its multiples, an element taken from a literal or from
+// a table maker by indices), and tokens of functions: an element of a literal taken by an
+// index, a built-in constant's value through the indices of create_diagmat, a literal of
+// multiples of the unit, a table create_vect fills with an exact product. A sum through a literal holding the unit (1+i) is held as the display shows it:
+// its imaginary part 1 shows "i", any other "1i".
+struct ExactForm {
+    // The definition (U the unit, written with the point), and for a token of a function its
+    // text as the file keeps it: with the point and U the unit, in complex mode and in real mode
+    // (the analysis writes its numbers back without imaginary parts; none: the form is stored in
+    // complex mode only).
+    const char *Definition, *Text = nullptr, *RealText = nullptr;
+    // A stored constant's value, which it is found by in the file; for a token, a value or a table.
+    double Real = 0, Imaginary = 0;
+    bool Table = false, ComplexOnly = false;
+    // The parts held to the last bit: both (3), or the imaginary part only (2; the real part is a
+    // sum shown by the display).
+    int Held = 3;
+    // Of a table whose leaves are not all held to the last bit, the first ones that are.
+    size_t HeldLeaves = 0;
+};
+
+const double Pi = 3.141592653589793115997963468544185161590576171875;
+
+const ExactForm ExactForms[] = {
+    {"qy=-2.5", nullptr, nullptr, -2.5},
+    {"qp=0.5*pi", nullptr, nullptr, Pi / 2},
+    {"qn=2.75", nullptr, nullptr, 2.75},
+    {"qu=U", nullptr, nullptr, 0, 1, false, true},
+    {"qm=-2*U", nullptr, nullptr, 0, -2, false, true},
+    {"qt=table[[1;2];[3;4*pi]][1;1]", nullptr, nullptr, 4 * Pi},
+    {"qd=create_diagmat(3;8*pi)[2;2]", nullptr, nullptr, 8 * Pi},
+    // Of the row [3;sqrt(5)], the 3.
+    {"t09(x)=polyval(table[[1;2];[3;sqrt(5)]][1];x)", "(table[[1;2];[3;sqrt(5)]][1];", nullptr, 0, 0, true, false, 3, 1},
+    {"v12(x)=x*create_diagmat(3;pi)[2;2]", "create_diagmat(3;pi)[2;2]"},
+    {"q7(x)=x+table[[1;2];[3;2.5]][1;1]", "table[[1;2];[3;2.5]][1;1]"},
+    {"q8(x)=polyval(table[2U;-3U;U*pi];x)", "(table[2U;-3U;U*pi];", "(table[0;-0;0*pi];", 0, 0, true},
+    {"q9(x)=polyval(create_vect(2;2*pi);x)", "(create_vect(2;2*pi);", nullptr, 0, 0, true},
+    {"uc(x)=x+som_vect(table[1;U])", "som_vect(table[1;U])", nullptr, 0, 0, false, true, 2},
+};
+
+TEST_F(StoredValueDamagesTest, ExactValuesUnderEitherDecimalSeparatorDamagedAreRefused)
+{
+    const auto restore = qScopeGuard([] {
+        evalState().reset();
+        SetDecimalSeparator(u'.');
+    });
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto ulps = [](double v, int n) {
+        for (int k = 0; k < std::abs(n); ++k)
+            v = std::nextafter(v, (n > 0 ? 1 : -1) * std::numeric_limits<double>::infinity());
+        return v;
+    };
+    int refused = 0;
+    for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
+        const QChar other = separator == u'.' ? QChar(u',') : QChar(u'.');
+        for (const bool savedReal : {false, true}) {
+            for (const char *unit : {"i", "j"}) {
+                const std::string setting = std::string(savedReal ? "real" : "complex") + " unit " + unit
+                                            + " separator " + char(separator.unicode());
+                const auto written = [&](const char *text) {
+                    return QString::fromLatin1(text).replace(QLatin1Char('U'), QLatin1String(unit))
+                        .replace(QLatin1Char('.'), separator);
+                };
+                SetDecimalSeparator(separator);
+                ASSERT_TRUE(ViderToutesLesFonctions(true));
+                evalState().BNumberModeReal = savedReal;
+                evalState().ComplexNumberString = QString::fromLatin1(unit);
+                std::vector<const ExactForm *> forms;
+                for (const ExactForm &f : ExactForms) {
+                    if (savedReal && f.ComplexOnly) continue;
+                    ASSERT_TRUE(define(QString::fromLatin1(f.Definition).replace(QLatin1Char('U'), QLatin1String(unit))))
+                        << setting << ": " << f.Definition;
+                    forms.push_back(&f);
+                }
+                const QByteArray files[] = {saved(), writtenState()};
+                for (const bool document : {false, true}) {
+                    const QByteArray &good = files[document];
+                    const std::string what = setting + (document ? " document" : " operator file");
+                    // Undamaged: opens under either separator, in either mode, and saves back.
+                    for (const QChar read : {separator, other})
+                        for (const bool readReal : {false, true}) {
+                            SetDecimalSeparator(read);
+                            evalState().BNumberModeReal = readReal;
+                            expectOpensAndSavesBack(document, good, what + " read under " + char(read.unicode()));
+                        }
+                    // The exact parts: the place of each, and its value.
+                    std::vector<std::pair<qsizetype, std::string>> places;
+                    for (const ExactForm *f : forms) {
+                        if (!f->Text) {
+                            // A stored constant: its value, with the imaginary part it has, once.
+                            std::vector<qsizetype> found;
+                            QByteArray pattern(8, '\0');
+                            std::memcpy(pattern.data(), &f->Real, 8);
+                            for (qsizetype at = good.indexOf(pattern); at >= 0; at = good.indexOf(pattern, at + 1))
+                                if (at + 16 <= good.size() && DoubleAt(good, at + 8) == f->Imaginary) found.push_back(at);
+                            ASSERT_EQ(found.size(), 1u) << what << ": " << f->Definition;
+                            places.insert(places.end(), {{found[0], f->Definition}, {found[0] + 8, f->Definition}});
+                            continue;
+                        }
+                        const QByteArray marker =
+                            QByteArray(1, '\0') + written(savedReal && f->RealText ? f->RealText : f->Text).toLatin1()
+                            + QByteArray(1, '\0');
+                        const qsizetype at = good.indexOf(marker);
+                        ASSERT_GE(at, 0) << what << ": " << f->Definition;
+                        ASSERT_EQ(good.indexOf(marker, at + 1), -1) << what << ": " << f->Definition;
+                        std::vector<qsizetype> values =
+                            f->Table ? LeafValues(good, at + marker.size()) : std::vector<qsizetype>{at + marker.size()};
+                        if (f->HeldLeaves > 0) values.resize(f->HeldLeaves);
+                        for (const qsizetype v : values) {
+                            if (f->Held & 1) places.push_back({v, f->Definition});
+                            places.push_back({v + 8, f->Definition});
+                        }
+                    }
+                    for (const auto &[at, definition] : places) {
+                        const double v = DoubleAt(good, at);
+                        std::vector<double> damages = {std::nan(""), inf, 0.0};
+                        for (const int n : {1, -1, 2, -2, 16, -16}) damages.push_back(ulps(v, n));
+                        for (const double d : damages) {
+                            if (d == v) continue;
+                            const QByteArray damaged = WithDouble(good, at, d);
+                            for (const QChar read : {separator, other}) {
+                                SetDecimalSeparator(read);
+                                evalState().BNumberModeReal = read == separator ? savedReal : !savedReal;
+                                EXPECT_FALSE(opens(document, damaged, false))
+                                    << what << ": " << definition << ", the value " << v << " at " << at << " made "
+                                    << std::hexfloat << d << std::defaultfloat << ", read under "
+                                    << char(read.unicode()) << " in real mode " << evalState().BNumberModeReal;
+                                ++refused;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // 7,712 damages (31 parts held in complex mode, 26 in real mode, up to 9 damages each; 8
+    // settings, 2 files, 2 readings).
+    EXPECT_GE(refused, 7500);
 }
 
 } // namespace

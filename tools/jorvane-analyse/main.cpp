@@ -14,6 +14,8 @@
 //                   [--look LOOK [--transparent PERCENT]] [--compress yes|no]
 //   jorvane-analyse --avi-info FILE
 //
+// Numbers are written with the decimal separator of the user's locale, as the program writes
+// them (LC_ALL=fr_FR.UTF-8: "2,5").
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
 // as the program's event loop does between two lines typed.
 // --tokens: every evaluation reduces the token list, never the function's program (to compare
@@ -119,8 +121,10 @@
 #include "graph3d/tables/valuetables3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "documents/documentcommands.h"
+#include "app/programentry.h"
 #include "app/programstartup.h"
 #include "common/program/progresshost.h"
+#include "common/text/numberformat.h"
 #include "documents/documenthosts.h"
 #include "documents/tablefiles.h"
 #include "documents/headlesscalculatorstate.h"
@@ -1047,6 +1051,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::string(argv[1]) == "--avi-info")
         return argc == 3 ? aviInfo(QString::fromLocal8Bit(argv[2])) : usage();
     SetUpLanguage();
+    SetDecimalSeparator(LocaleDecimalSeparator());
     // The program's own hosts, then the fakes of what would open a window and wait for a user:
     // messages answered at once, no wait window, and tables read and written by name only
     // (no file dialog, no viewer, no animation that would hold back the next line).

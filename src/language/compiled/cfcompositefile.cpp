@@ -384,24 +384,26 @@ bool IsTokenText(const QString &text, bool quotesAllowed)
 // name that ends in digits ("epsilon0", "a0") is not one.
 bool IsNumberText(const QString &text);
 
-// A part of a number as it is shown (15 significant digits), both zeros alike: numbers that
-// show alike have the same key.
-QString ShownKey(double part)
-{
-    return part == 0.0 ? QStringLiteral("0") : FormatGeneral(part);
-}
-
-// Whether two parts of numbers are shown alike: the analysis gives a number it reads the text
-// it shows for the value (15 significant digits), so the value a number's text was made from
-// is known to those digits only (a number typed with more keeps them in its value).
-bool SameShownPart(double a, double b)
-{
-    return ShownKey(a) == ShownKey(b);
-}
-
+// A value as the display shows it (VariantToDisplayText: 15 significant digits, both zeros
+// alike, a coefficient of 1 or -1 of the unit left out: "1.5+i" is not "1.5+1i"), whatever
+// the settings of the moment: in complex mode with the unit after its coefficient (real mode
+// would drop the imaginary part). Values that show alike have the same key.
 QString ShownKey(const TComplexData &value)
 {
-    return ShownKey(value.Real) + QLatin1Char('|') + ShownKey(value.Imaginary);
+    EvalState &s = evalState();
+    const bool real = std::exchange(s.BNumberModeReal, false);
+    const bool before = std::exchange(s.ComplexNumberStringBeforeImaginary, false);
+    QString shown = VariantToDisplayText(value, QStringLiteral("i"));
+    s.BNumberModeReal = real;
+    s.ComplexNumberStringBeforeImaginary = before;
+    return shown;
+}
+
+// Whether two values are the same numbers, both zeros alike: what a value held to the last bit
+// must be.
+bool SameValue(const TComplexData &a, const TComplexData &b)
+{
+    return a.Real == b.Real && a.Imaginary == b.Imaginary;
 }
 
 // The imaginary units a value of a stored function may have been computed with. The analysis
@@ -498,8 +500,6 @@ bool TextHoldsImaginaryNumber(const QString &text, QLatin1StringView unit)
     return false;
 }
 
-bool ConstantMatchesText(const TComplexData &value, const QString &text);
-
 std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1StringView unit);
 std::optional<QString> IndexedLiteralElementText(const QString &text);
 
@@ -554,7 +554,8 @@ bool ProductAfterNumber(const CFcomposite &run, int i)
         || run.TokenFlags[size_t(i - 1)])
         return false;
     const QString own = WithoutMergedMarks(run.TokenTexts[i - 1]);
-    return !own.isEmpty() && (own.front().isDigit() || own.front() == QLatin1Char('.')) && IsNumberText(own);
+    return !own.isEmpty() && (own.front().isDigit() || own.front() == QLatin1Char('.') || own.front() == QLatin1Char(','))
+           && IsNumberText(own);
 }
 
 TRunKind KindOfRun(const CFcomposite &run)
@@ -638,7 +639,8 @@ bool NamesSomethingOfTheUser(const QString &text)
             ++i;
             continue;
         }
-        const bool inNumber = i > 0 && (text[i - 1].isDigit() || text[i - 1] == QLatin1Char('.'));
+        const bool inNumber = i > 0 && (text[i - 1].isDigit() || text[i - 1] == QLatin1Char('.')
+                                        || text[i - 1] == QLatin1Char(','));
         qsizetype end = i + 1;
         while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_'))) ++end;
         if (!inNumber && IsUserName(text.mid(i, end - i))) return true;
@@ -724,32 +726,47 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
     return restored();
 }
 
-// The value of a text that computes without rounding anywhere: built-in constants' names
-// (their rows' values), numbers written without an imaginary part, signs opening the text, a
-// bracket or a factor, and products that a double holds exactly ("2*kj", "-pi", "(cexp)",
-// "2pi"). Every setting, every precision computes that very double, so a stored value is held
-// to it to the last bit. Nothing for any other text.
-std::optional<double> ExactValueOfText(const QString &text)
+// Whether a character is one of the imaginary units' (a text holds the unit it was analysed
+// with).
+bool IsUnitLetter(QChar c)
 {
-    static const QRegularExpression number(QStringLiteral("(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    return c == QLatin1Char('i') || c == QLatin1Char('j') || c == QLatin1Char('I') || c == QLatin1Char('J');
+}
+
+// The value of a text that computes without rounding anywhere: built-in constants' names
+// (their rows' values), numbers, the imaginary unit (before or after its coefficient), signs
+// opening the text, a bracket or a factor, and products that a double holds exactly ("2*kj",
+// "-pi", "(cexp)", "2pi", "-2i", "i2", "2*i*pi"). A number is read with either decimal
+// separator: the analysis writes it with the separator of its moment, which need not be the
+// one of this moment ("0,5*pi"). Every setting that reads the text, every precision, computes
+// that very value, so a stored value is held to it to the last bit. Nothing for any other
+// text.
+std::optional<TComplexData> ExactValueOfText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+[.,]?\\d*|[.,]\\d+)([eE][+-]?\\d+)?"));
     double value = 1.0;
     bool negative = false;
+    // The factors of the imaginary unit (quarter turns), and the unit's letter: one text, one
+    // unit.
+    int turns = 0;
+    QChar unit;
     // Where a sign may stand (the start, after "(" or "*"), where a factor may, and whether the
-    // factor before was a number written just before (a name after it is a product).
-    bool signAllowed = true, factorAllowed = true, afterNumber = false;
+    // factor before was a number written just before (a name after it is a product) or the
+    // unit written before its coefficient (a number after it is one).
+    bool signAllowed = true, factorAllowed = true, afterNumber = false, afterUnit = false;
     qsizetype depth = 0, factors = 0;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
         if (c == QLatin1Char('(')) {
             if (!factorAllowed) return std::nullopt;
             ++depth, ++i;
-            signAllowed = true, afterNumber = false;
+            signAllowed = true, afterNumber = afterUnit = false;
             continue;
         }
         if (c == QLatin1Char(')')) {
             if (--depth < 0 || factorAllowed) return std::nullopt;
             ++i;
-            afterNumber = false;
+            afterNumber = afterUnit = false;
             continue;
         }
         if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
@@ -762,13 +779,13 @@ std::optional<double> ExactValueOfText(const QString &text)
         if (c == QLatin1Char('*')) {
             if (factorAllowed) return std::nullopt;
             ++i;
-            signAllowed = factorAllowed = true, afterNumber = false;
+            signAllowed = factorAllowed = true, afterNumber = afterUnit = false;
             continue;
         }
-        double factor = 0;
-        bool isNumber = false;
-        if (c.isDigit() || c == QLatin1Char('.')) {
-            if (!factorAllowed) return std::nullopt;
+        double factor = 1.0;
+        bool isNumber = false, isUnit = false;
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (!factorAllowed && !afterUnit) return std::nullopt;
             // Matched where it stands, the text not copied: one pass over it.
             const QRegularExpressionMatch m =
                 number.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
@@ -782,10 +799,19 @@ std::optional<double> ExactValueOfText(const QString &text)
             if (!factorAllowed && !afterNumber) return std::nullopt;
             qsizetype end = i + 1;
             while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_'))) ++end;
-            const std::optional<TComplexData> row = BuiltInConstantOfText(text.mid(i, end - i));
-            if (!row || row->Imaginary != 0.0) return std::nullopt;
-            factor = row->Real;
-            i = end;
+            // The unit, alone or before the digits of its coefficient ("i2.5").
+            if (IsUnitLetter(c) && (end == i + 1 || text[i + 1].isDigit())) {
+                if (!unit.isNull() && unit != c.toLower()) return std::nullopt;
+                unit = c.toLower();
+                ++turns;
+                i = i + 1;
+                isUnit = true;
+            } else {
+                const std::optional<TComplexData> row = BuiltInConstantOfText(text.mid(i, end - i));
+                if (!row || row->Imaginary != 0.0) return std::nullopt;
+                factor = row->Real;
+                i = end;
+            }
         } else {
             return std::nullopt;
         }
@@ -798,9 +824,16 @@ std::optional<double> ExactValueOfText(const QString &text)
         ++factors;
         signAllowed = factorAllowed = false;
         afterNumber = isNumber;
+        afterUnit = isUnit;
     }
     if (depth != 0 || factorAllowed || factors == 0) return std::nullopt;
-    return negative ? -value : value;
+    if (negative) value = -value;
+    switch (turns % 4) {
+    case 0: return TComplexData(value, 0.0);
+    case 1: return TComplexData(0.0, value);
+    case 2: return TComplexData(-value, 0.0);
+    default: return TComplexData(0.0, -value);
+    }
 }
 
 // What a text says of the value the analysis stored for it, over every number mode and unit
@@ -816,8 +849,9 @@ struct TTextValues {
     std::vector<TComplexData> LeftOnFailure;
     // It names something of the user's under some setting.
     bool UserNames = false;
-    // It computes without rounding (ExactValueOfText), the same double in every setting.
-    std::optional<double> Held;
+    // It computes without rounding (ExactValueOfText), the same value in every setting that
+    // computes it: a stored value is held to it to the last bit.
+    std::optional<TComplexData> Held;
 };
 
 TTextValues ValuesOfText(const QString &text)
@@ -836,29 +870,32 @@ TTextValues ValuesOfText(const QString &text)
                 (again.Approximate ? values.Approximate : values.Exact).push_back(*again.Value);
         }
     }
-    // Held to the last bit where every setting computed that very double.
-    if (const std::optional<double> held = ExactValueOfText(text);
+    // Held to the last bit where every setting computed that very value.
+    if (const std::optional<TComplexData> held = ExactValueOfText(text);
         held && !values.UserNames && !values.Fails && values.Approximate.empty() && !values.Exact.empty()
-        && std::all_of(values.Exact.begin(), values.Exact.end(), [&](const TComplexData &v) {
-               return v.Real == *held && v.Imaginary == 0.0;
-           }))
+        && std::all_of(values.Exact.begin(), values.Exact.end(),
+                       [&](const TComplexData &v) { return SameValue(v, *held); }))
         values.Held = held;
     return values;
 }
 
-// A value computed again as the analysis computed it: shown alike (the 15 digits the program
-// shows, which a computation in long double or in double gives alike); the same infinity, or
-// both not a number. A value shown otherwise is another number under the same text.
-bool FoldedAlike(double stored, double again)
+// A part of a value computed again as the analysis computed it, where either is no finite
+// number: the same infinity, or both not a number.
+bool NonFiniteAlike(double stored, double again)
 {
     if (std::isnan(stored) || std::isnan(again)) return std::isnan(stored) && std::isnan(again);
-    if (std::isinf(stored) || std::isinf(again)) return stored == again;
-    return SameShownPart(stored, again);
+    return !std::isinf(stored) && !std::isinf(again) ? true : stored == again;
 }
 
+// A value computed again as the analysis computed it: shown alike by the display (ShownKey:
+// the 15 digits the program shows, which a computation in long double or in double gives
+// alike, and the unit's coefficient 1 left out); parts that are no finite number the same
+// infinity, or both not a number. A value shown otherwise is another number under the same
+// text.
 bool ValuesAlike(const TComplexData &stored, const TComplexData &again)
 {
-    return FoldedAlike(stored.Real, again.Real) && FoldedAlike(stored.Imaginary, again.Imaginary);
+    return NonFiniteAlike(stored.Real, again.Real) && NonFiniteAlike(stored.Imaginary, again.Imaginary)
+           && ShownKey(stored) == ShownKey(again);
 }
 
 // Whether both parts of a value are finite.
@@ -880,7 +917,7 @@ bool HasNaNPart(const TComplexData &value)
 bool ValueFitsText(const TComplexData &value, const TTextValues &text,
                    std::optional<TComplexData> errorValue)
 {
-    if (text.Held) return value.Real == *text.Held && value.Imaginary == 0.0;
+    if (text.Held) return SameValue(value, *text.Held);
     for (const TComplexData &v : text.Exact)
         if (ValuesAlike(value, v)) return true;
     if (text.Fails && errorValue) {
@@ -897,32 +934,39 @@ bool ValueFitsText(const TComplexData &value, const TTextValues &text,
     return IsFiniteValue(value);
 }
 
+// How a number's text holds the value read from it. The analysis writes a number back with
+// the digits that read back as the very number it read (15, 16 or 17): the number of a literal's
+// element and of a stored constant's definition are held to it to the last bit. A number
+// among a function's tokens is held to what the display shows of it (15 digits): files written
+// before numbers were written back with all their digits keep only those in the text.
+enum class TNumberHold { Exactly, AsShown };
+
 // A constant whose text is a number (or one the analysis computed by taking a sign into it)
-// holds the value that text shows: a value changed in the file would compute another number
-// under the same text (in real mode the analysis writes the number back without its imaginary
-// part, so the text holds none). Texts the number reader takes with neither unit (a product
-// folded with a named constant, "2pi") hold what they compute, as any other run does; where
-// they name something of the user's ("2ka"), whatever it held.
-bool ConstantMatchesText(const TComplexData &value, const QString &text)
+// holds the value that text reads as, with the unit that reads it (TNumberHold): a value
+// changed in the file would compute another number under the same text (in real mode the
+// analysis writes the number back without its imaginary part, so the text holds none). Texts
+// the number reader takes with neither unit (a product folded with a named constant, "2pi")
+// hold what they compute, as any other run does; where they name something of the user's
+// ("2ka"), whatever it held.
+bool ConstantMatchesText(const TComplexData &value, const QString &text, TNumberHold hold = TNumberHold::AsShown)
 {
     const QString own = WithoutMergedMarks(text);
     bool read = false;
     for (const QLatin1StringView unit : StoredNumberUnits) {
-        const std::optional<TComplexData> shown = NumberOfText(own, unit);
-        if (!shown) continue;
+        const std::optional<TComplexData> number = NumberOfText(own, unit);
+        if (!number) continue;
         read = true;
-        if (SameShownPart(value.Real, shown->Real) && SameShownPart(value.Imaginary, shown->Imaginary))
-            return true;
+        if (hold == TNumberHold::Exactly ? SameValue(value, *number) : ValuesAlike(value, *number)) return true;
     }
     return read ? false : ValueFitsText(value, ValuesOfText(own), std::nullopt);
 }
 
 // An element the table passes took from a literal, held to its own text: a number the value
-// it shows, any other run what it computes (an infinity or a value that is not a number as
-// much as another).
+// it reads as, to the last bit, any other run what it computes (an infinity or a value that is
+// not a number as much as another; to the last bit where it computes without rounding).
 bool ElementFitsText(const TComplexData &value, const QString &element)
 {
-    if (IsNumberText(element)) return IsFiniteValue(value) && ConstantMatchesText(value, element);
+    if (IsNumberText(element)) return IsFiniteValue(value) && ConstantMatchesText(value, element, TNumberHold::Exactly);
     return ValueFitsText(value, ValuesOfText(element), std::nullopt);
 }
 
@@ -1283,14 +1327,126 @@ std::optional<TComputedThrough> ComputedThroughLiterals(const QString &text)
     return computed;
 }
 
+// The value a call of a table maker fills its table with ("create_vect(3;pi)",
+// "create_diagmat(3;2*pi)": every element is that value, or 0 off the diagonal), where its
+// text computes without rounding (ExactValueOfText); nothing for any other text.
+std::optional<TComplexData> ExactFillingOfMaker(const QString &run)
+{
+    const qsizetype open = run.indexOf(QLatin1Char('('));
+    if (open <= 0 || !run.endsWith(QLatin1Char(')'))) return std::nullopt;
+    const TOperatorTable &t = operatorTable();
+    const int row = SearchOperatorIndexWhole(run.left(open));
+    if (row < 0 || row >= t.BuiltInOperatorCount || size_t(row) >= t.OpFunctions.size()) return std::nullopt;
+    switch (t.OpFunctions[size_t(row)].handlerId()) {
+    case ohCreateVect:
+    case ohCreateMat:
+    case ohCreateSquaremat:
+    case ohCreateDiagmat: break;
+    default: return std::nullopt;
+    }
+    // The filling is the last argument: after the last semicolon outside the arguments' own
+    // brackets, the call's bracket closing at the end.
+    qsizetype depth = 0, last = -1;
+    for (qsizetype i = open; i < run.size(); ++i) {
+        const QChar c = run[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('[')) ++depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char(']')) {
+            if (--depth == 0 && i + 1 != run.size()) return std::nullopt;
+        } else if (c == QLatin1Char(';') && depth == 1)
+            last = i;
+    }
+    if (depth != 0 || last < 0) return std::nullopt;
+    return ExactValueOfText(run.mid(last + 1, run.size() - 2 - last));
+}
+
+// What a run's text says of the leaves of the table it gives, or of the value it takes from
+// one by indices, that compute without rounding anywhere: a stored leaf computed so is held to
+// the last bit. A literal alone, with indices or not ("table[[1;2];[3;pi]][1]"): the elements
+// whose texts compute so (ExactValueOfText), in the order of the leaves of the part taken; a
+// table maker filled with a value that does, with indices or not ("create_diagmat(3;pi)[2;2]"):
+// every leaf, that value or 0. Nothing for any other text.
+struct TExactLeaves {
+    std::vector<std::optional<TComplexData>> Elements;
+    std::optional<TComplexData> Filling;
+
+    // Whether leaf K of a table the text computed again, or the value it took, computes without
+    // rounding: AGAIN then is that very value.
+    bool Holds(size_t k, const TComplexData &again) const
+    {
+        if (Filling) return SameValue(again, *Filling) || SameValue(again, ComplexZero);
+        return k < Elements.size() && Elements[k] && SameValue(again, *Elements[k]);
+    }
+    // The same for a leaf of that table sorted (a histogram's): AGAIN is one of those values.
+    bool HoldsSomewhere(const TComplexData &again) const
+    {
+        if (Filling) return Holds(0, again);
+        return std::any_of(Elements.begin(), Elements.end(),
+                           [&](const std::optional<TComplexData> &e) { return e && SameValue(again, *e); });
+    }
+};
+
+std::optional<TExactLeaves> ExactLeavesOf(const QString &run)
+{
+    if (const std::optional<std::vector<TRunLiteral>> literals = LiteralsOfRun(run)) {
+        const TRunLiteral &literal = literals->front();
+        if (literals->size() != 1 || literal.Start != 0 || literal.End != run.size()) return std::nullopt;
+        // The literal's nodes, as the table passes make them: each list or literal a node of
+        // its own, each element a leaf.
+        struct TNode {
+            std::optional<TComplexData> Exact;
+            std::vector<size_t> Children;
+        };
+        std::vector<TNode> nodes;
+        std::vector<size_t> open;
+        for (const TLiteralStep &step : literal.Steps) {
+            if (step.What == TLiteralStep::Close) {
+                if (open.empty()) return std::nullopt;
+                open.pop_back();
+                continue;
+            }
+            const size_t node = nodes.size();
+            if (step.What == TLiteralStep::Element && open.empty()) return std::nullopt;
+            nodes.push_back({step.What == TLiteralStep::Element ? ExactValueOfText(step.Text) : std::nullopt, {}});
+            if (!open.empty()) nodes[open.back()].Children.push_back(node);
+            if (step.What != TLiteralStep::Element) open.push_back(node);
+        }
+        if (nodes.empty() || !open.empty()) return std::nullopt;
+        size_t at = 0;
+        for (const int index : literal.Indices) {
+            if (size_t(index) >= nodes[at].Children.size()) return std::nullopt;
+            at = nodes[at].Children[size_t(index)];
+        }
+        // The leaves of the part taken, in order.
+        TExactLeaves exact;
+        std::vector<size_t> stack = {at};
+        while (!stack.empty()) {
+            const TNode &node = nodes[stack.back()];
+            stack.pop_back();
+            if (node.Children.empty()) exact.Elements.push_back(node.Exact);
+            for (size_t k = node.Children.size(); k-- > 0;) stack.push_back(node.Children[k]);
+        }
+        return exact;
+    }
+    const std::optional<TIndexedRun> indexed = IndexedRunOf(run);
+    if (const std::optional<TComplexData> filling = ExactFillingOfMaker(indexed ? indexed->Run : run))
+        return TExactLeaves{{}, filling};
+    return std::nullopt;
+}
+
 // What a run through literals computes as a value, over every number mode and unit (see
-// ComputedThroughLiterals); nothing where it is not known from the text, or gives a table.
+// ComputedThroughLiterals); nothing where it is not known from the text, or gives a table. A
+// value every setting computed without rounding (ExactLeavesOf) is held to the last bit.
 std::optional<TTextValues> ValuesThroughLiterals(const QString &text)
 {
     const std::optional<TComputedThrough> computed = ComputedThroughLiterals(text);
     if (!computed || computed->Values.empty() || !computed->Tables.empty()) return std::nullopt;
     TTextValues values;
     values.Exact = computed->Values;
+    if (const std::optional<TExactLeaves> exact = ExactLeavesOf(text);
+        exact && std::all_of(values.Exact.begin(), values.Exact.end(), [&](const TComplexData &v) {
+            return exact->Holds(0, v) && SameValue(v, values.Exact.front());
+        }))
+        values.Held = values.Exact.front();
     return values;
 }
 
@@ -1312,8 +1468,8 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
             const std::optional<TComplexData> element = IndexedLiteralElement(*run, unit);
             if (!element) continue;
             computed = true;
-            if (SameShownPart(value.Real, element->Real) && SameShownPart(value.Imaginary, element->Imaginary))
-                return true;
+            // A number of the literal: the value it reads as, to the last bit.
+            if (SameValue(value, *element)) return true;
         }
         if (computed) return false;
         // An element of a literal that holds more than numbers ("table[1;cosh(800)][1]"):
@@ -1332,7 +1488,8 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
 
 // The numbers a literal table's text gives, in the order written, when the text is one
 // literal of numbers only: "table" and brackets around elements that are each a number, or a
-// number and a number of the imaginary unit ("2-3i"), signed. Nothing for any other text (an
+// number and a number of the imaginary unit ("2-3i"), signed, with either decimal separator
+// (the analysis writes its numbers with the one of its moment). Nothing for any other text (an
 // element that is an expression, a name or another literal, a literal indexed, a unit
 // written before its coefficient, a number of another unit): its elements' values are not read
 // from it here. The analysis in real mode writes its numbers back without their imaginary
@@ -1351,7 +1508,7 @@ std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text
     if (!own.startsWith(name + QLatin1Char('['), Qt::CaseInsensitive)) return std::nullopt;
     const QString unit = QRegularExpression::escape(unitName);
     if (unit.isEmpty()) return std::nullopt;
-    static const QString real = QStringLiteral("(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?");
+    static const QString real = QStringLiteral("(\\d+[.,]?\\d*|[.,]\\d+)([eE][+-]?\\d+)?");
     const QRegularExpression number(QStringLiteral("^[+-]?%1(([+-]%1)?%2)?$").arg(real, unit));
     std::vector<TComplexData> numbers;
     int depth = 0;
@@ -1422,7 +1579,7 @@ std::optional<QString> IndexedLiteralElementText(const QString &text)
 }
 
 // A table whose text is a literal of numbers holds those numbers as its elements (the leaves,
-// in their order), as they are shown: a value changed in the file would compute another table
+// in their order), to the last bit: a value changed in the file would compute another table
 // under the same text. A histogram's table is sorted by the analysis (its elements then in
 // another order, each still there); leaves of 0 besides the text's numbers, as a shape filled
 // in would hold, are let pass.
@@ -1430,7 +1587,12 @@ bool TableMatchesText(const TDynVarArray &table, const QString &text)
 {
     std::vector<QString> leaves;
     bool leavesRead = false, read = false;
-    const QString zero = ShownKey(ComplexZero);
+    // A value's parts to the last bit, both zeros alike.
+    const auto key = [](const TComplexData &v) {
+        const auto bits = [](double x) { return QString::number(std::bit_cast<quint64>(x == 0.0 ? 0.0 : x), 16); };
+        return bits(v.Real) + QLatin1Char('|') + bits(v.Imaginary);
+    };
+    const QString zero = key(ComplexZero);
     // The numbers in order among the leaves, every other leaf a 0.
     const auto within = [&](const std::vector<QString> &all, const std::vector<QString> &some) {
         size_t j = 0;
@@ -1452,14 +1614,14 @@ bool TableMatchesText(const TDynVarArray &table, const QString &text)
             while (!stack.empty()) {
                 const TDynVarArray *node = stack.back();
                 stack.pop_back();
-                if (node->Count() == 0) leaves.push_back(ShownKey(node->Value));
+                if (node->Count() == 0) leaves.push_back(key(node->Value));
                 for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
             }
             leavesRead = true;
         }
         std::vector<QString> wanted;
         wanted.reserve(numbers->size());
-        for (const TComplexData &v : *numbers) wanted.push_back(ShownKey(v));
+        for (const TComplexData &v : *numbers) wanted.push_back(key(v));
         if (within(leaves, wanted)) return true;
         std::vector<QString> sortedLeaves = leaves;
         std::sort(sortedLeaves.begin(), sortedLeaves.end());
@@ -1512,30 +1674,24 @@ bool TablesAlike(const TDynVarArray &stored, const TDynVarArray &again)
     return true;
 }
 
-// A table whose text is one literal alone ("table[pi;-cexp;2]") holds each element whose text
-// computes without rounding (ExactValueOfText) to the last bit, as a stored constant does; its
-// leaves, in order, are its elements. Tables of any other text hold what TablesAlike holds.
-bool ElementsHeldExactly(const TDynVarArray &table, const QString &text)
+// Whether a table alike to one its text computed again holds each leaf that computes without
+// rounding (EXACT) to the last bit, as a stored constant does; SORTED: the table computed again
+// was sorted (its leaves in another order than the text's). The two have one shape.
+bool LeavesHeldExactly(const TDynVarArray &stored, const TDynVarArray &again, const TExactLeaves &exact,
+                       bool sorted = false)
 {
-    const std::optional<QString> run = FoldedRunText(text);
-    const std::optional<std::vector<TRunLiteral>> literals = run ? LiteralsOfRun(*run) : std::nullopt;
-    if (!literals || literals->size() != 1 || !literals->front().Indices.empty() || literals->front().Start != 0
-        || literals->front().End != run->size())
-        return true;
-    std::vector<const TDynVarArray *> leaves, stack = {&table};
-    while (!stack.empty()) {
-        const TDynVarArray *node = stack.back();
-        stack.pop_back();
-        if (node->Count() == 0) leaves.push_back(node);
-        for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
-    }
+    std::vector<std::pair<const TDynVarArray *, const TDynVarArray *>> stack = {{&stored, &again}};
     size_t leaf = 0;
-    for (const TLiteralStep &step : literals->front().Steps) {
-        if (step.What != TLiteralStep::Element) continue;
-        if (leaf >= leaves.size()) return true;
-        const TComplexData &value = leaves[leaf++]->Value;
-        if (const std::optional<double> held = ExactValueOfText(step.Text))
-            if (value.Real != *held || value.Imaginary != 0.0) return false;
+    while (!stack.empty()) {
+        const auto [a, b] = stack.back();
+        stack.pop_back();
+        if (b->Count() == 0) {
+            const bool held = sorted ? exact.HoldsSomewhere(b->Value) : exact.Holds(leaf, b->Value);
+            ++leaf;
+            if (held && !SameValue(a->Value, b->Value)) return false;
+            continue;
+        }
+        for (int k = b->Count() - 1; k >= 0; --k) stack.emplace_back(a->GetChild(k), b->GetChild(k));
     }
     return true;
 }
@@ -1543,18 +1699,21 @@ bool ElementsHeldExactly(const TDynVarArray &table, const QString &text)
 // A table the analysis computed from a text holds what that text computes, as a folded value
 // does: a node changed in the file would answer another table under the same text. The text is
 // computed again under each number mode and unit (TablesOfText) and the table must be alike to
-// one of them, or to it sorted (the analysis sorts the table of a histogram). Where the text
-// tells no table, the numbers of a literal of numbers are still held (TableMatchesText).
+// one of them, or to it sorted (the analysis sorts the table of a histogram); each leaf its text
+// computes without rounding (ExactLeavesOf) to the last bit. Where the text tells no table, the
+// numbers of a literal of numbers are still held (TableMatchesText).
 bool TableFitsText(const TDynVarArray &table, const QString &text)
 {
     const std::optional<std::vector<TDynVarArray>> computed = TablesOfText(text);
     if (!computed) return TableMatchesText(table, text);
+    const std::optional<QString> run = FoldedRunText(text);
+    const std::optional<TExactLeaves> exact = run ? ExactLeavesOf(*run) : std::nullopt;
     for (const TDynVarArray &again : *computed) {
-        if (TablesAlike(table, again)) return ElementsHeldExactly(table, text);
+        if (TablesAlike(table, again) && (!exact || LeavesHeldExactly(table, again, *exact))) return true;
         if (!again.IsSorted(true)) {
             TDynVarArray sorted = again;
             sorted.Sort(true);
-            if (TablesAlike(table, sorted)) return true;
+            if (TablesAlike(table, sorted) && (!exact || LeavesHeldExactly(table, sorted, *exact, true))) return true;
         }
     }
     return false;
@@ -2906,13 +3065,13 @@ void CheckStoredValue(const CFcomposite &definition, const QString &text)
     const TTokenPointer p = g.TokenPointers[0];
     if (const TComplexData *value = p.AsValue()) {
         if (text.contains(QLatin1Char('['))) {
-            // An element of a literal of numbers is read from it; a text that names a table of
-            // the user's holds whatever that table held.
+            // An element of a literal of numbers is read from it, to the last bit; a text that
+            // names a table of the user's holds whatever that table held.
             bool literal = false;
             for (const QLatin1StringView unit : StoredNumberUnits)
                 if (const std::optional<TComplexData> element = IndexedLiteralElement(text, unit)) {
                     literal = true;
-                    if (ValuesAlike(*value, *element)) return;
+                    if (SameValue(*value, *element)) return;
                 }
             Require(!literal);
             // An element of a literal that holds more than numbers: what its own text computes.
@@ -2923,8 +3082,8 @@ void CheckStoredValue(const CFcomposite &definition, const QString &text)
         } else {
             const TTextValues computed = ValuesOfText(text);
             if (computed.Exact.empty() && !computed.Fails && !computed.UserNames && IsNumberText(text))
-                // A number as typed: the value it shows.
-                Require(IsFiniteValue(*value) && ConstantMatchesText(*value, text));
+                // A number as typed: the value it reads as, to the last bit.
+                Require(IsFiniteValue(*value) && ConstantMatchesText(*value, text, TNumberHold::Exactly));
             else
                 // Where the computation fails the analysis stores what it leaves, or 0 when
                 // the operator throws.
