@@ -1,7 +1,8 @@
 // The main of every test program. The program runs with a home, per-user folders and a
 // temporary folder of its own, made afresh and removed at its end, so that no test reads or
 // writes the user's files (settings, the documents folder, the backup document) or leaves
-// anything in the system's temporary folder. The headless driver the tests start inherits them.
+// anything in the system's temporary folder, in the C locale. The headless driver the tests start
+// inherits them.
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
@@ -52,7 +53,10 @@ int main(int argc, char **argv)
                        && setFolder("XDG_STATE_HOME", root + "/home/.local/state")
                        && setFolder("XDG_CACHE_HOME", root + "/home/.cache")
                        && setFolder("XDG_RUNTIME_DIR", root + "/runtime")
-                       && setFolder("TMPDIR", root + "/tmp");
+                       && setFolder("TMPDIR", root + "/tmp")
+                       // The C locale whatever the user's, so that the numbers the program and
+                       // the driver write have the point; a test of the decimal comma sets its own.
+                       && ::setenv("LC_ALL", "C.UTF-8", 1) == 0;
     int rc = 1;
     if (ready) {
         // The standard folders of this process are the test ones as well.
