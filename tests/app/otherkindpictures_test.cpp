@@ -24,9 +24,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace jorvane {
 namespace {
@@ -224,6 +224,41 @@ protected:
         return seen;
     }
 
+    // The fill chooser's four graph sources (this window, the other of its kind, n°1, n°2),
+    // each clicked in turn: their captions and the picture each gives.
+    static void expectChooserTakes(TMyTextureBox &box, const std::array<Look, 4> &looks,
+                                   const std::array<const char *, 4> &captions)
+    {
+        QAction *TMyTextureBox::*const items[4] = {
+            &TMyTextureBox::TBItemBitMapObjectThisGraph, &TMyTextureBox::TBItemBitMapObjectTheOtherGraph,
+            &TMyTextureBox::TBItemBitMapObjectTheGraphXD1, &TMyTextureBox::TBItemBitMapObjectTheGraphXD2};
+        for (size_t i = 0; i < 4; ++i) {
+            chooserSources(box, {true, true}, items[i]);
+            EXPECT_EQ((box.*items[i])->text(), QString::fromUtf8(captions[i]));
+            EXPECT_TRUE(IsLook(box.ImageBitMap, looks[i])) << captions[i];
+        }
+    }
+
+    // A picture's panel in the window takes "n°1" and "n°2" as the picture's source; the fill
+    // chooser of the panel takes the four graph sources as the fill's picture.
+    template <class Window>
+    void expectPanelTakes(Window *w, const std::array<Look, 4> &looks, const std::array<const char *, 4> &captions)
+    {
+        for (const size_t k : {2, 3}) {
+            TBitMapObject *o = addPicture(w);
+            drivePanel(w, o, [&](TPopupBitMapObject *p) {
+                emit p->TBSubMenuItemImage->aboutToShow();
+                QAction *item = k == 2 ? p->TBItemBitMapObjectTheGraphXD1 : p->TBItemBitMapObjectTheGraphXD2;
+                EXPECT_EQ(item->text(), QString::fromUtf8(captions[k]));
+                item->trigger();
+                EXPECT_TRUE(IsLook(o->BitMapSource, looks[k])) << captions[k];
+            });
+        }
+        drivePanel(w, addPicture(w), [&](TPopupBitMapObject *p) {
+            driveChooser(p, [&](TMyTextureBox &box) { expectChooserTakes(box, looks, captions); });
+        });
+    }
+
     // The picture items of every menu of a window that holds them, as they open.
     std::vector<std::pair<std::string, Offered>> offeredIn(TFGraphiques *g, const Offered &expected)
     {
@@ -316,7 +351,6 @@ TEST_F(OtherKindPicturesTest, EachItemTakesThePictureOfItsWindow)
           std::pair{main3D->GraphBitmapImage, Main3D}, std::pair{clone3D->GraphBitmapImage, Clone3D}})
         ASSERT_TRUE(IsLook(picture, look));
 
-    const Offered both{true, true};
     struct Target2D {
         const char *name;
         TFGraphiques *window;
@@ -356,30 +390,9 @@ TEST_F(OtherKindPicturesTest, EachItemTakesThePictureOfItsWindow)
             g->ObjectTables().Clear();
             g->Redraw();
         }
-        // A picture's panel takes them as the picture's source; its fill chooser as the fill's
-        // picture, beside this window's picture and the other 2D window's.
-        for (const auto &[item, look] : {std::pair{&TPopupBitMapObject::TBItemBitMapObjectTheGraphXD1, Main3D},
-                                         std::pair{&TPopupBitMapObject::TBItemBitMapObjectTheGraphXD2, Clone3D}}) {
-            TBitMapObject *o = addPicture(g);
-            drivePanel(g, o, [&](TPopupBitMapObject *p) {
-                emit p->TBSubMenuItemImage->aboutToShow();
-                (p->*item)->trigger();
-                EXPECT_TRUE(IsLook(o->BitMapSource, look));
-            });
-        }
-        drivePanel(g, addPicture(g), [&](TPopupBitMapObject *p) {
-            driveChooser(p, [&](TMyTextureBox &box) {
-                for (const auto &[item, look] : {std::pair{&TMyTextureBox::TBItemBitMapObjectThisGraph, t.own},
-                                                 std::pair{&TMyTextureBox::TBItemBitMapObjectTheOtherGraph, t.other},
-                                                 std::pair{&TMyTextureBox::TBItemBitMapObjectTheGraphXD1, Main3D},
-                                                 std::pair{&TMyTextureBox::TBItemBitMapObjectTheGraphXD2, Clone3D}}) {
-                    chooserSources(box, both, item);
-                    EXPECT_TRUE(IsLook(box.ImageBitMap, look)) << (box.*item)->text().toStdString();
-                }
-                EXPECT_EQ(box.TBItemBitMapObjectThisGraph->text(), QStringLiteral("ce graphique 2D"));
-                EXPECT_EQ(box.TBItemBitMapObjectTheGraphXD1->text(), QStringLiteral("le graphique 3D n°1"));
-            });
-        });
+        // A picture's panel and its fill chooser.
+        expectPanelTakes(g, {t.own, t.other, Main3D, Clone3D},
+                         {"ce graphique 2D", "l'autre graphique 2D", "le graphique 3D n°1", "le graphique 3D n°2"});
     }
 
     struct Target3D {
@@ -389,32 +402,8 @@ TEST_F(OtherKindPicturesTest, EachItemTakesThePictureOfItsWindow)
     };
     for (const Target3D &t : {Target3D{"3D", main3D, Main3D, Clone3D}, Target3D{"3D clone", clone3D, Clone3D, Main3D}}) {
         SCOPED_TRACE(t.name);
-        TFGraphiques3D *w = t.window;
-        for (const auto &[item, look] : {std::pair{&TPopupBitMapObject::TBItemBitMapObjectTheGraphXD1, Main2D},
-                                         std::pair{&TPopupBitMapObject::TBItemBitMapObjectTheGraphXD2, Clone2D}}) {
-            TBitMapObject *o = addPicture(w);
-            drivePanel(w, o, [&](TPopupBitMapObject *p) {
-                emit p->TBSubMenuItemImage->aboutToShow();
-                EXPECT_EQ(p->TBItemBitMapObjectTheGraphXD1->text(), QStringLiteral("le graphique 2D n°1"));
-                (p->*item)->trigger();
-                EXPECT_TRUE(IsLook(o->BitMapSource, look));
-            });
-        }
-        drivePanel(w, addPicture(w), [&](TPopupBitMapObject *p) {
-            driveChooser(p, [&](TMyTextureBox &box) {
-                for (const auto &[item, look] : {std::pair{&TMyTextureBox::TBItemBitMapObjectThisGraph, t.own},
-                                                 std::pair{&TMyTextureBox::TBItemBitMapObjectTheOtherGraph, t.other},
-                                                 std::pair{&TMyTextureBox::TBItemBitMapObjectTheGraphXD1, Main2D},
-                                                 std::pair{&TMyTextureBox::TBItemBitMapObjectTheGraphXD2, Clone2D}}) {
-                    chooserSources(box, both, item);
-                    EXPECT_TRUE(IsLook(box.ImageBitMap, look)) << (box.*item)->text().toStdString();
-                }
-                EXPECT_EQ(box.TBItemBitMapObjectThisGraph->text(), QStringLiteral("ce graphique 3D"));
-                EXPECT_EQ(box.TBItemBitMapObjectTheOtherGraph->text(), QStringLiteral("l'autre graphique 3D"));
-                EXPECT_EQ(box.TBItemBitMapObjectTheGraphXD1->text(), QStringLiteral("le graphique 2D n°1"));
-                EXPECT_EQ(box.TBItemBitMapObjectTheGraphXD2->text(), QStringLiteral("le graphique 2D n°2"));
-            });
-        });
+        expectPanelTakes(t.window, {t.own, t.other, Main2D, Clone2D},
+                         {"ce graphique 3D", "l'autre graphique 3D", "le graphique 2D n°1", "le graphique 2D n°2"});
     }
 }
 
