@@ -295,9 +295,9 @@ public:
     bool OpenOperatorsFile(const QString &fileName);
     // Enters openfile_tab("<fileName>") at the caret and analyses it.
     void OpenTableFile(const QString &fileName);
-    // Inserts a picture file into Target (nullptr: the visible 2D window, else the main one
-    // opened and centred).
-    void OpenPicture(const QString &fileName, TFGraphiques *target);
+    // Reads a picture file and inserts it at once at the top-left corner of the graph of the
+    // visible 2D window (else the main one, opened), centred on the screen.
+    void OpenPicture(const QString &fileName);
     // The save dialog of the operator file, then the file written (its name in written); the
     // menu items and writefile_op without a name.
     // The save dialog opens over owner (the calculator when none); cancelled, no window is left

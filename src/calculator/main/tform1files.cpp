@@ -11,8 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QMenu>
 #include <QToolBar>
 
@@ -75,27 +73,6 @@ void pressEnter(QWidget *box)
     QApplication::sendEvent(box, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(box, &release);
-}
-
-// The largest picture file read (its pixels are limited again when decoded).
-constexpr qint64 MaxPictureFileBytes = qint64(256) * 1024 * 1024;
-
-// Reads a picture of a kind the program decodes; metafiles cannot be drawn here.
-bool readPicture(const QString &fileName, QImage &picture)
-{
-    QByteArray bytes;
-    if (!ReadRegularFile(fileName, MaxPictureFileBytes, bytes))
-        return false;
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == QLatin1String("bmp"))
-        return DecodeBmp(bytes, picture);
-    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
-        return DecodeJpeg(bytes, picture);
-    if (extension == QLatin1String("gif"))
-        return DecodeGif(bytes, picture);
-    if (extension == QLatin1String("ico"))
-        return DecodeIco(bytes, picture);
-    return false;
 }
 
 bool isPictureName(const QString &fileName)
@@ -234,7 +211,7 @@ void TForm1::Open(const QString &fileName)
         return;
     }
     if (isPictureName(fileName)) {
-        OpenPicture(fileName, nullptr);
+        OpenPicture(fileName);
         return;
     }
     // Any other name: its leading text tells what it is.
@@ -302,66 +279,41 @@ void TForm1::TBMRUListImagesClick(const QString &fileName)
         TBMRUListImages->Remove(fileName);
         return;
     }
-    // An active 3D window takes it for its picture tool, as from its "réouvrir".
+    // An active graph window takes it through its own Open, as from its "réouvrir": the
+    // picture waits for a click on its graph.
     for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
         if (w && w->isVisible() && w->isActiveWindow()) {
             w->Open(fileName, w->TBSubmenuItemBitMapObjectReFile);
             return;
         }
-    // An active graph window takes it; else it goes as from the open command.
-    TFGraphiques *active = nullptr;
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
-        if (!active && w && w->isVisible() && w->isActiveWindow())
-            active = w;
-    OpenPicture(fileName, active);
+        if (w && w->isVisible() && w->isActiveWindow()) {
+            w->Open(fileName, w->TBSubmenuItemBitMapObjectReFile);
+            return;
+        }
+    // Otherwise it goes as from the open command: inserted at once.
+    OpenPicture(fileName);
 }
 
-void TForm1::OpenPicture(const QString &fileName, TFGraphiques *target)
+void TForm1::OpenPicture(const QString &fileName)
 {
+    // The file is read first: one that cannot be read is reported and opens no window.
     QImage picture;
-    if (!readPicture(fileName, picture)) {
-        dialogs().ShowMessage(QStringLiteral("Impossible de charger l'image %1!").arg(fileName),
-                              ApplicationTitle());
+    bool failed = false;
+    TFGraphiques::Chargerlimage(fileName, picture, failed);
+    if (failed)
         return;
-    }
+    // The visible main window; else, without a clone or with a hidden one, the main window
+    // opened; else the visible clone.
     TFGraphiques *main = FGraphiques(), *clone = FGraphiquesClone();
-    if (!target) {
-        // The visible main window; else, without a clone or with a hidden one, the main window
-        // opened; else the visible clone.
-        if (main && main->isVisible())
-            target = main;
-        else if (clone && clone->isVisible())
-            target = clone;
-        else
-            target = main;
-        if (!target)
-            return;
-        if (!target->isVisible())
-            cmdFGraphiques_Click();
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
-        const QRect frame = target->frameGeometry();
-        target->move((size.width() - frame.width()) / 2, (size.height() - frame.height()) / 2);
-    }
-    target->raise();
-    target->activateWindow();
-    target->UnCheckTBToolBarInsererItems();
-    TBMRUListImages->Add(fileName);
-    EnableMRUToolBarButtons();
-    if (picture.width() <= 0 || picture.height() <= 0)
+    TFGraphiques *target = main;
+    if (!(main && main->isVisible()) && clone && clone->isVisible())
+        target = clone;
+    if (!target)
         return;
-    if (!target->ArmToolByCode(9))
-        target->InsertToolCode = 9;
-    target->PendingPicture = std::make_unique<QImage>(picture);
-    // Inserted as by a click at the graph's top-left corner.
-    QWidget *image = target->ImageGraphique;
-    const QPointF origin(0, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, origin, image->mapToGlobal(origin), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(image, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, origin, image->mapToGlobal(origin), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(image, &release);
+    if (!target->isVisible())
+        cmdFGraphiques_Click();
+    target->TakeOpenedPicture(picture, true);
 }
 
 void TForm1::TBItemMRUListVisibleClick(QAction *sender)

@@ -458,6 +458,7 @@ void TFGraphiques::TBItemDegradesTexturesClick()
 
     TFillChoice choice = FillChoiceOf(o);
     choice.Textures = FillChooserTextures();
+    choice.Owner = this;
     const bool confirmed = ExecuteFillChooser(*chooser, choice, RecentPictureList());
     if (!confirmed)
         return; // a cancelled chooser changes nothing

@@ -39,6 +39,7 @@
 #include "drawing/objects/selectobject.h"
 #include "drawing/text/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/objects/objectgrouping.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "platform/objectclipboard.h"
@@ -442,10 +443,11 @@ void TFGraphiques::CreateBitMapObject(QAction *sender)
     } else if (sender != nullptr && sender == TBItemBitMapObjectTheOtherGraph) {
         if (TFGraphiques *other = clone_ ? FGraphiques() : FGraphiquesClone(); other && other != this)
             other->ClearAndAssignBmp(picture);
+    } else if (sender != nullptr && (sender == TBItemBitMapObjectTheGraphXD1 || sender == TBItemBitMapObjectTheGraphXD2)) {
+        OtherKindPicture(false, sender == TBItemBitMapObjectTheGraphXD1 ? 0 : 1, picture);
     } else if (sender != nullptr && sender == TBItemBitMapObjectFile) {
         OpenPictureFromFileForBitMapObject(picture, failed);
     }
-    // The 3D graphs give no picture here.
     if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
         PendingPicture = std::make_unique<QImage>(picture);
     } else {
@@ -479,9 +481,8 @@ void TFGraphiques::TBSubmenuItemBitMapObjectToolBarPopup()
     TBItemBitMapObjectThisGraph->setEnabled(true);
     const TFGraphiques *other = clone_ ? FGraphiques() : FGraphiquesClone();
     TBItemBitMapObjectTheOtherGraph->setEnabled(other != nullptr && other != this);
-    // No 3D graph gives its picture yet.
-    TBItemBitMapObjectTheGraphXD1->setEnabled(false);
-    TBItemBitMapObjectTheGraphXD2->setEnabled(false);
+    TBItemBitMapObjectTheGraphXD1->setEnabled(OtherKindWindow(false, 0) != nullptr);
+    TBItemBitMapObjectTheGraphXD2->setEnabled(OtherKindWindow(false, 1) != nullptr);
     TBItemBitMapObjectColler->setEnabled(ClipboardHoldsPicture(ClipboardMimeData()));
 }
 

@@ -281,35 +281,40 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
         QImage picture;
         bool failed = false;
         Chargerlimage(fileName, picture, failed);
-        if (failed)
-            return;
-        const auto centre = [this] {
-            const QScreen *screen = QGuiApplication::primaryScreen();
-            const QSize s = screen ? screen->geometry().size() : QSize(1024, 768);
-            const QRect frame = frameGeometry();
-            move((s.width() - frame.width()) / 2, (s.height() - frame.height()) / 2);
-        };
-        show();
-        raise();
-        activateWindow();
-        if (!fromMenu)
-            centre();
-        UnCheckTBToolBarInsererItems();
-        if (picture.width() > 0 && picture.height() > 0) {
-            if (!ArmToolByCode(9))
-                InsertToolCode = 9;
-            PendingPicture = std::make_unique<QImage>(picture);
-            if (!fromMenu) {
-                // Inserted at once, its top-left corner at the graph's.
-                centre();
-                FGraphiques_OnMouseDown(this, Qt::LeftButton, Qt::NoModifier, 0, 0);
-                FGraphiques_OnMouseUp(this, Qt::LeftButton, Qt::NoModifier, 0, 0);
-            }
-        } else {
-            ArmToolByCode(0);
-        }
+        if (!failed)
+            TakeOpenedPicture(picture, !fromMenu);
         return;
     }
+    }
+}
+
+void TFGraphiques::TakeOpenedPicture(const QImage &picture, bool atOnce)
+{
+    const auto centre = [this] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize s = screen ? screen->geometry().size() : QSize(1024, 768);
+        const QRect frame = frameGeometry();
+        move((s.width() - frame.width()) / 2, (s.height() - frame.height()) / 2);
+    };
+    show();
+    raise();
+    activateWindow();
+    if (atOnce)
+        centre();
+    UnCheckTBToolBarInsererItems();
+    if (picture.width() > 0 && picture.height() > 0) {
+        if (!ArmToolByCode(9))
+            InsertToolCode = 9;
+        PendingPicture = std::make_unique<QImage>(picture);
+        if (atOnce) {
+            // Inserted at once, its top-left corner at the graph's: the press and release go to
+            // the graph itself, whatever panel lies over that corner of its image.
+            centre();
+            FGraphiques_OnMouseDown(this, Qt::LeftButton, Qt::NoModifier, 0, 0);
+            FGraphiques_OnMouseUp(this, Qt::LeftButton, Qt::NoModifier, 0, 0);
+        }
+    } else {
+        ArmToolByCode(0);
     }
 }
 

@@ -69,6 +69,7 @@ bool TFGraphiques::PanelColorDialog(TColor &color)
 
 bool TFGraphiques::PanelRunFillChooser(TFillChoice &choice)
 {
+    choice.Owner = this;
     return RunFillChooserOnLibrary(choice, RecentPictureList());
 }
 

@@ -1163,6 +1163,12 @@ public:
     // file: nullptr) a table goes to the calculator and a picture is inserted at once at the
     // top-left corner of the graph.
     void Open(const QString &fileName, QObject *sender);
+    // A picture opened by a file command (already read): the window shown and brought to the
+    // front, the picture tool armed with it. At once (the command line, the calculator): the
+    // window centred on the screen and the picture inserted there and then, its top-left
+    // corner at the graph's; otherwise it waits for a click on the graph. An empty picture
+    // leaves the window in "Mode normal".
+    void TakeOpenedPicture(const QImage &picture, bool atOnce);
     // Whether the sender is one of this window's menu or tool-bar items.
     bool IsMenuSender(QObject *sender) const;
     void TBSubMenuItemFilePopup();

@@ -107,6 +107,7 @@ bool TFGraphiques3D::PanelOrderEnabled() const
 
 bool TFGraphiques3D::PanelRunFillChooser(TFillChoice &choice)
 {
+    choice.Owner = this;
     return RunFillChooserOnLibrary(choice, RecentPictureList());
 }
 

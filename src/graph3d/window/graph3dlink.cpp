@@ -32,6 +32,15 @@ public:
         TFGraphiques3D *w = FGraphiques3D();
         return w && w->PlayOpenedVideo(fileName);
     }
+    IPanelOwner *Window3D(int which) const override { return window3D(which); }
+    void Window3DPicture(int which, QImage &picture) override
+    {
+        if (TFGraphiques3D *w = window3D(which))
+            w->ClearAndAssignBmp(picture);
+    }
+
+private:
+    static TFGraphiques3D *window3D(int which) { return which == 0 ? FGraphiques3D() : FGraphiques3DClone(); }
 };
 
 std::function<void()> &closedNotifier()

@@ -980,7 +980,7 @@ public:
     explicit TFillChooserAdapter(std::function<IPanelOwner *()> graph) : graph_(std::move(graph)) {}
     bool Execute(TFillChoice &choice) override
     {
-        IPanelOwner *graph = graph_ ? graph_() : nullptr;
+        IPanelOwner *graph = choice.Owner ? choice.Owner : graph_ ? graph_() : nullptr;
         TMyTextureDialog d(graph ? graph->PanelOwnerWidget() : nullptr, graph);
         d.BBkgColor = choice.BBkgColor;
         d.BkgStyle = choice.BkgStyle;

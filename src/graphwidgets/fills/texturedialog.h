@@ -17,6 +17,7 @@
 
 namespace jorvane {
 
+class IPanelOwner;
 class TBitMapObject;
 class TRecentFileList;
 
@@ -46,6 +47,10 @@ struct TFillChoice {
     TArrayTTexture Textures;
     bool TexturesChanged = false;
     QStringList RecentImages;
+    // The graph window the chooser is run for: the chooser opens over it and its picture page
+    // offers that window's picture and those of the windows beside it (null: the main 2D
+    // window).
+    IPanelOwner *Owner = nullptr;
 };
 
 // The gradient, picture and texture fields that shape and text objects name alike, read into

@@ -35,6 +35,7 @@
 #include "drawing/bitmap/bitmapobject.h"
 #include "drawing/objects/drawinghost.h"
 #include "drawing/objects/objecttables.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "platform/qtcolor.h"
 #include "platform/richprint.h"
@@ -662,11 +663,15 @@ void TMyTextureBox::ShowCannotLoad(const QString &path)
 
 void TMyTextureBox::TBSubmenuItemImageSelectPopup()
 {
-    const char *const captions[4] = {"ce graphique 2D", "l'autre graphique 2D", "le graphique 3D n°1",
-                                     "le graphique 3D n°2"};
-    // The 3D windows lie above this layer: their pictures are not offered here.
-    const bool offered[4] = {OwnerGraph != nullptr, OwnerGraph && OwnerGraph->PanelOtherGraph(), false, false};
-    PrepareSourcesMenu(captions, offered);
+    const bool is3D = OwnerGraph && OwnerGraph->PanelOwnerIs3D();
+    static const char *const captions2D[4] = {"ce graphique 2D", "l'autre graphique 2D", "le graphique 3D n°1",
+                                              "le graphique 3D n°2"};
+    static const char *const captions3D[4] = {"ce graphique 3D", "l'autre graphique 3D", "le graphique 2D n°1",
+                                              "le graphique 2D n°2"};
+    // The two windows of the other kind: the 3D ones for a 2D owner, the 2D ones for a 3D owner.
+    const bool offered[4] = {OwnerGraph != nullptr, OwnerGraph && OwnerGraph->PanelOtherGraph(),
+                             OwnerGraph && OtherKindWindow(is3D, 0), OwnerGraph && OtherKindWindow(is3D, 1)};
+    PrepareSourcesMenu(is3D ? captions3D : captions2D, offered);
 }
 
 void TMyTextureBox::TakePicture(const QImage &picture)
@@ -687,10 +692,13 @@ void TMyTextureBox::CreateBitMapObject(QAction *item)
     QImage picture;
     if (item == TBItemBitMapObjectThisGraph) {
         if (OwnerGraph)
-            picture = *OwnerGraph->PanelDrawingHost()->GraphBitmap();
+            OwnerGraph->PanelGraphPicture(picture);
     } else if (item == TBItemBitMapObjectTheOtherGraph) {
         if (IPanelOwner *other = OwnerGraph ? OwnerGraph->PanelOtherGraph() : nullptr)
-            picture = *other->PanelDrawingHost()->GraphBitmap();
+            other->PanelGraphPicture(picture);
+    } else if (item == TBItemBitMapObjectTheGraphXD1 || item == TBItemBitMapObjectTheGraphXD2) {
+        if (OwnerGraph)
+            OtherKindPicture(OwnerGraph->PanelOwnerIs3D(), item == TBItemBitMapObjectTheGraphXD1 ? 0 : 1, picture);
     } else {
         picture = PictureFromFileOrClipboard(item);
     }

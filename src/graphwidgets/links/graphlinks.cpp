@@ -27,6 +27,26 @@ IGraph2DLink *graph2DLink() { return graph2D(); }
 void SetGraph3DLink(IGraph3DLink *link) { graph3D() = link; }
 IGraph3DLink *graph3DLink() { return graph3D(); }
 
+IPanelOwner *OtherKindWindow(bool is3D, int which)
+{
+    if (is3D) {
+        IGraph2DLink *link = graph2D();
+        return link ? link->Window2D(which) : nullptr;
+    }
+    IGraph3DLink *link = graph3D();
+    return link ? link->Window3D(which) : nullptr;
+}
+
+void OtherKindPicture(bool is3D, int which, QImage &picture)
+{
+    if (is3D) {
+        if (IGraph2DLink *link = graph2D())
+            link->Window2DPicture(which, picture);
+    } else if (IGraph3DLink *link = graph3D()) {
+        link->Window3DPicture(which, picture);
+    }
+}
+
 bool ToggleGraph3DWindow(int margin)
 {
     IGraph3DLink *w = graph3D();

@@ -27,6 +27,10 @@ public:
     // A video opened from another window plays in the 3D window's player, the window's own
     // sequence ended first (its file closed and kept); false when it could not be played.
     virtual bool PlayVideo(const QString &fileName) = 0;
+    // The main 3D window (0) or its clone (1) as a texture user; null while it does not exist.
+    virtual IPanelOwner *Window3D(int which) const = 0;
+    // Its picture without any selection mark (left as it is while it does not exist).
+    virtual void Window3DPicture(int which, QImage &picture) = 0;
 };
 
 // The 2D windows as the 3D windows reach them (nothing while no 2D window exists).
@@ -49,6 +53,13 @@ public:
     // The labels windows of both 2D windows show the graph's values again.
     virtual void RefreshLabelsToolWindows() = 0;
 };
+
+// The main window (0) or the clone (1) of the other kind than a window of the kind `is3D`: a
+// 2D window for a 3D one, a 3D window for a 2D one; null while it does not exist or while no
+// link to that kind is installed. Its picture without selection marks goes into picture (left
+// as it is while the window does not exist).
+IPanelOwner *OtherKindWindow(bool is3D, int which);
+void OtherKindPicture(bool is3D, int which, QImage &picture);
 
 void SetGraph2DLink(IGraph2DLink *link);
 IGraph2DLink *graph2DLink();

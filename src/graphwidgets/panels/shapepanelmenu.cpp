@@ -25,6 +25,7 @@
 #include "drawing/bitmap/bitmapobject.h"
 #include "drawing/objects/drawinghost.h"
 #include "graphwidgets/fills/texturedialog.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "platform/messagedialog.h"
 
@@ -761,9 +762,9 @@ void TPopupBitMapObject::TBSubmenuItemImagePopup()
                                                 : QStringLiteral("le graphique 3D n°2"));
     TBItemBitMapObjectThisGraph->setEnabled(FOwner != nullptr);
     TBItemBitMapObjectTheOtherGraph->setEnabled(FOwner && FOwner->PanelOtherGraph());
-    // No 3D graph gives its picture to a 2D window.
-    TBItemBitMapObjectTheGraphXD1->setEnabled(false);
-    TBItemBitMapObjectTheGraphXD2->setEnabled(false);
+    // The windows of the other kind: the 3D ones for a 2D owner, the 2D ones for a 3D owner.
+    TBItemBitMapObjectTheGraphXD1->setEnabled(FOwner && OtherKindWindow(is3D, 0));
+    TBItemBitMapObjectTheGraphXD2->setEnabled(FOwner && OtherKindWindow(is3D, 1));
     TBItemBitMapObjectColler->setEnabled(clipboardHoldsPicture());
     TBSubMenuItemReouvrir->menuAction()->setEnabled(!recentPictureFiles(FOwner).isEmpty());
     TBItemBitMapObjectFile->setEnabled(FOwner != nullptr);
@@ -778,6 +779,9 @@ void TPopupBitMapObject::TBItemBitMapObjectClick(QAction *sender)
     } else if (sender == TBItemBitMapObjectTheOtherGraph) {
         if (IPanelOwner *other = FOwner ? FOwner->PanelOtherGraph() : nullptr)
             other->PanelGraphPicture(b);
+    } else if (sender == TBItemBitMapObjectTheGraphXD1 || sender == TBItemBitMapObjectTheGraphXD2) {
+        if (FOwner)
+            OtherKindPicture(FOwner->PanelOwnerIs3D(), sender == TBItemBitMapObjectTheGraphXD1 ? 0 : 1, b);
     } else if (sender == TBItemBitMapObjectFile) {
         bool failed = false;
         if (FOwner)

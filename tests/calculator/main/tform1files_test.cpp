@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTest>
 #include <QToolBar>
 
 #include "calculator/startup/tdocmodified.h"
@@ -15,6 +17,7 @@
 #include "documents/operatorfile.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/window/windowworkspace2d.h"
+#include "platform/messagedialog.h"
 #include "values/evalstate.h"
 
 using namespace jorvane;
@@ -263,11 +266,79 @@ TEST_F(CalculatorFiles, APictureGoesIntoTheMain2DWindowOpenedAndCentred)
     EXPECT_EQ(shapes[0]->BitMapSource.pixel(3, 3), red.pixel(3, 3));
     EXPECT_EQ(graph->InsertToolCode, 0) << "back to the normal mode";
     EXPECT_EQ(form->TBMRUListImages->Items(), QStringList{path});
-    // A picture that cannot be read is reported and inserts nothing.
+    // A picture that cannot be read is reported as the graph windows report it, inserts
+    // nothing and leaves the recent pictures.
     const QString damaged = write(QStringLiteral("abime.gif"), "GIF89a");
+    form->TBMRUListImages->Add(damaged);
+    QStringList titles, texts;
+    setMessageBoxRunner([&](QMessageBox &box) {
+        titles << box.windowTitle();
+        texts << box.text();
+        return int(QMessageBox::Ok);
+    });
     form->Open(damaged);
-    EXPECT_EQ(dialogs.LastText, QStringLiteral("Impossible de charger l'image %1!").arg(damaged));
+    setMessageBoxRunner(nullptr);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Chargement de l'image impossible!")});
+    EXPECT_TRUE(!texts.isEmpty() && texts.front().contains(damaged));
     EXPECT_EQ(graph->ObjectTables().BitMapObjects.size(), 1u);
+    EXPECT_EQ(form->TBMRUListImages->Items(), QStringList{path});
+    delete graph;
+}
+
+// Fichier › a recent picture of the calculator: inserted at once with its top-left corner at
+// the graph's, even where a panel lies over that corner of the graph (the information on the
+// last function drawn), and nothing is left armed; the same item of the active 2D window's
+// File menu arms the picture tool and the picture goes where the graph is clicked next.
+TEST_F(CalculatorFiles, ARecentPictureOfTheCalculatorIsInsertedAtOnceAtTheCornerOfTheGraph)
+{
+    SetOperatorPads(nullptr);
+    TFGraphiques *graph = CreateFGraphiques();
+    ASSERT_NE(graph, nullptr);
+    graph->show();
+    graph->SetImageSize(401, 301);
+    graph->Redraw();
+    const TColor background = PixelToColor(graph->GraphBitmap()->pixel(30, 30));
+    graph->affichePanelFunctionNews();
+    graph->PanelFunctionNews->move(0, 0);
+    ASSERT_NE(graph->ImageGraphique->childAt(QPoint(0, 0)), nullptr) << "a panel over the corner";
+    QImage red(60, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_NE(PixelToColor(red.pixel(0, 0)), background);
+    QByteArray bmp;
+    ASSERT_TRUE(EncodeBmp(red, bmp));
+    const QString path = write(QStringLiteral("rouge.bmp"), bmp);
+    form->TBMRUListImages->Add(path);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    emit form->TBSubMenuItemFile->aboutToShow();
+    ASSERT_FALSE(form->TBMRUListItemImages->Actions().isEmpty());
+    form->TBMRUListItemImages->Actions().front()->trigger();
+    const auto &shapes = graph->ObjectTables().BitMapObjects;
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0]->BitMapSource.size(), QSize(60, 40));
+    EXPECT_EQ(graph->InsertToolCode, 0);
+    EXPECT_TRUE(graph->TBItemNormalMode->isChecked());
+    // The graph shows it from its corner (beside the marks of the selected picture, at its
+    // corners and the middles of its sides) to 59, 39, and its background beyond.
+    const QImage &shown = *graph->GraphBitmap();
+    for (const QPoint p : {QPoint(2, 12), QPoint(12, 2), QPoint(30, 30), QPoint(57, 30), QPoint(45, 37)})
+        EXPECT_EQ(PixelToColor(shown.pixel(p)), clRed) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(62, 30), QPoint(45, 42)})
+        EXPECT_EQ(PixelToColor(shown.pixel(p)), background) << p.x() << "," << p.y();
+
+    // From the 2D window's own File menu: armed, placed by the next click.
+    graph->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+    emit graph->TBSubMenuItemFile->aboutToShow();
+    ASSERT_FALSE(graph->TBMRUListItemImages->Actions().isEmpty());
+    graph->TBMRUListItemImages->Actions().front()->trigger();
+    EXPECT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(graph->InsertToolCode, 9);
+    QTest::mouseClick(graph->ImageGraphique, Qt::LeftButton, {}, QPoint(200, 150));
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(graph->InsertToolCode, 0);
+    EXPECT_EQ(PixelToColor(graph->GraphBitmap()->pixel(230, 170)), clRed);
     delete graph;
 }
 

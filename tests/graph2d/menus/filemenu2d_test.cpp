@@ -275,6 +275,8 @@ TEST_F(FileMenu2DTest, VideosPlayInThePreviewOfTheThreeDWindowMadeShownOrRestore
             calls << QStringLiteral("play ") + QFileInfo(fileName).fileName();
             return true;
         }
+        IPanelOwner *Window3D(int) const override { return nullptr; }
+        void Window3DPicture(int, QImage &) override {}
     } g3d;
     // Whatever their bytes: the player tells a damaged file itself.
     const QString film = write(QStringLiteral("Film.AVI"), "rien de connu");

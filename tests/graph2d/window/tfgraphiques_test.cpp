@@ -260,6 +260,8 @@ TEST_F(WindowTest, TheThreeDWindowOpensClosesAndRestoresThroughItsLink)
         void Restore() override { minimised = false; }
         void ShowAtTopRight(int) override { visible = true; }
         bool PlayVideo(const QString &) override { return false; }
+        IPanelOwner *Window3D(int) const override { return nullptr; }
+        void Window3DPicture(int, QImage &) override {}
     } g3d;
     SetGraph3DLink(&g3d);
     window->cmdFGraphiques3D_Click(); // cannot be made
