@@ -442,6 +442,16 @@ double BETACF(double eps, double x, double a, double b)
 
 double ErrorFunction(double eps, double x)
 {
+    const double ax = std::fabs(x);
+    // Near 0 erf x = 2x/√π·(1 − x²/3 + …), whose further terms stay below half an ulp under 1e-8;
+    // P(0.5, x²) takes x², which loses its digits from 1.5e-154 on and underflows from 1e-162
+    // (erf(1E-162) was 0).
+    if (ax < 1e-8 && x != 0.0)
+        return x * 1.1283791670955126;
+    // From 6 on erfc x is below half an ulp of 1; x² overflows from 1.3e154 on, where the
+    // continued fraction found nothing.
+    if (ax >= 6.0)
+        return std::copysign(1.0, x);
     if (x > 0.0)
         return IncompleteGammaP(eps, x * x, 0.5);
     if (x < 0.0)
