@@ -17,6 +17,17 @@ constexpr int kItMax = 100;
 
 double realLnGamma(double a) { return ComplexLnGamma(TComplexData(a)).Real; }
 
+// Below this x, I_x(a, b) is x^a/(a·B(a, b)) to every digit (its next term is of the order of x
+// against it), while x itself, a quotient such as ν/(ν + t²), loses its digits to the subnormal
+// range or to an overflow of its denominator.
+constexpr double kTinyBetaArgument = 1e-280;
+
+// I_x(a, b) for an x below kTinyBetaArgument given by its logarithm LX.
+double tinyIncompleteBeta(double lx, double a, double b)
+{
+    return std::exp(a * lx + realLnGamma(a + b) - realLnGamma(a) - realLnGamma(b)) / a;
+}
+
 // a·b where a zero a is exact: an infinite b leaves it 0 instead of making it NaN.
 double timesExact(double a, double b) { return a == 0.0 ? 0.0 : a * b; }
 
@@ -473,6 +484,11 @@ double StudentProbability(int64_t nu, double eps, double t)
     if (nu < 0)
         return 0.0;
     const double v = static_cast<double>(nu);
+    // Far out x = ν/(ν + t²) is taken from its logarithm: t² overflows from 1.3e154 on, where
+    // pstudent(1; t) is still 2/(π·t) (pstudent(1;1E200) was 0 for 6.4e-201).
+    const double at = std::fabs(t);
+    if (nu > 0 && std::isfinite(at) && at * at > v / kTinyBetaArgument)
+        return tinyIncompleteBeta(std::log(v) - 2.0 * std::log(at) - std::log1p(v / at / at), v / 2.0, 0.5);
     return IBETA(eps, v / (v + t * t), v / 2.0, 0.5);
 }
 
@@ -481,6 +497,11 @@ double FDistributionQ(int64_t nu1, int64_t nu2, double eps, double f)
     if (nu1 < 0 || nu2 < 0)
         return 0.0;
     const double v1 = static_cast<double>(nu1), v2 = static_cast<double>(nu2);
+    // Far out x = ν₂/(ν₂ + ν₁F) likewise: it is subnormal from ν₁F = 4.5e307·ν₂ on, and ν₁F
+    // overflows from 1.8e308 on (pfdistrib(10;1;1E308) was 0 for 7.8e-155).
+    if (nu1 > 0 && nu2 > 0 && f > 0.0 && std::isfinite(f) && v1 * f > v2 / kTinyBetaArgument)
+        return tinyIncompleteBeta(std::log(v2) - std::log(v1) - std::log(f) - std::log1p(v2 / v1 / f), v2 / 2.0,
+                                  v1 / 2.0);
     const double x = v2 / (v2 + v1 * f);
     if (x >= 0.0 && x <= 1.0)
         return IBETA(eps, x, v2 / 2.0, v1 / 2.0);
