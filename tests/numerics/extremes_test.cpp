@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <iomanip>
@@ -58,6 +59,12 @@ TComplexData valueOf(const QString &f, TComplexData z)
         return ComplexGamma(z);
     if (f == QLatin1String("erf"))
         return ErrorFunction(precisionParams().PREC_IGAMMA, z.Real);
+    // pstudent:N and pfdistrib:N1:N2, their degrees of freedom in the name.
+    const QStringList named = f.split(u':');
+    if (named.first() == QLatin1String("pstudent") && named.size() == 2)
+        return StudentProbability(named[1].toLongLong(), precisionParams().PREC_IGAMMA, z.Real);
+    if (named.first() == QLatin1String("pfdistrib") && named.size() == 3)
+        return FDistributionQ(named[1].toLongLong(), named[2].toLongLong(), precisionParams().PREC_IBETA, z.Real);
     double s = kNaN, c = kNaN;
     FRESNEL(precisionParams().PREC_SCFRESNEL, z.Real, s, c);
     return f == QLatin1String("sfresnel") ? s : c;
@@ -79,7 +86,8 @@ bool partClose(double got, double want, double scale, double tolerance)
 // INF + NaNi), products of an overflowed cosh or sinh that are doubles (cosh(711(1 + i)) was
 // INF + INFi), gamma beyond the doubles with the signs of its phase or refused where that phase has
 // no digit left (gamma(1E15(1 + i)) was -INF + INFi for -INF - INFi), erf and the Fresnel
-// integrals near 0 (erf(1E-162) and sfresnel(1E-100) were 0) and far out (refused from 1e155 on).
+// integrals near 0 (erf(1E-162) and sfresnel(1E-100) were 0) and far out (refused from 1e155 on),
+// the far tails of pstudent and pfdistrib (pstudent(1;1E200) was 0 for 6.4e-201).
 TEST_F(Extremes, ValuesAtTheEndsOfTheDoubles)
 {
     int checked = 0, bad = 0;
@@ -116,7 +124,7 @@ TEST_F(Extremes, ValuesAtTheEndsOfTheDoubles)
                           << v[0] << ", " << v[1] << "): " << got.Real << ", " << got.Imaginary << " for "
                           << v[2] << ", " << v[3] << " " << message.toStdString();
     }
-    EXPECT_GT(checked, 180);
+    EXPECT_GT(checked, 200);
     EXPECT_EQ(bad, 0) << "of " << checked;
 }
 

@@ -9,7 +9,8 @@ double, or "inf"/"-inf" for a part beyond the doubles.
 Lines (tab-separated):
   function  re  im  expected-re  expected-im  tolerance
 function: cos, sin, tan, cotan, exp, cosh, sinh, tanh (complex arguments), gamma (complex),
-erf, sfresnel, cfresnel (real arguments, im 0). The tolerance is relative to the modulus of the
+erf, sfresnel, cfresnel (real arguments, im 0), pstudent:N (N degrees of freedom, the argument
+t in re) and pfdistrib:N1:N2 (the argument F in re). The tolerance is relative to the modulus of the
 expected value (an infinite part must be that infinity); "refused" where the routine must say
 the value is out of reach (the phase of a gamma beyond the doubles has no digit left there:
 its expected parts are then written as nan).
@@ -22,6 +23,8 @@ its expected parts are then written as nan).
   to 1e12, points whose phase is at least 0.3 from an axis), refused from 1e15 on.
 - erf near 0 (2x/sqrt(pi) to every digit, x^2 underflows) and far out (1 to every digit);
   sfresnel near 0 ((pi/6)x^3), both Fresnel integrals far out (1/2 to every digit).
+- The far tails of pstudent and pfdistrib, within the level of Lanczos' approximation of the
+  gammas of their beta functions (1e-9 here).
 """
 import os
 
@@ -127,6 +130,17 @@ def real_lines():
         rows.append(("sfresnel", mpmath.fresnels, x, "1e-15"))
     for x in (1e-300, 9e-16, 2e17, 1e155, -1e300):
         rows.append(("cfresnel", mpmath.fresnelc, x, "1e-15"))
+    # The far tails of pstudent and pfdistrib, whose argument x = nu/(nu + t^2) or
+    # nu2/(nu2 + nu1*F) of the incomplete beta underflows or loses its digits.
+    for nu, t in ((1, 1e200), (1, 1e300), (1, -1.7e308), (1, 1e141), (2, 1e150), (3, 1e100), (7, 1e20)):
+        rows.append((f"pstudent:{nu}", lambda t, nu=nu: mpmath.betainc(mpmath.mpf(nu) / 2, 0.5, 0,
+                                                                         nu / (nu + t * t), regularized=True),
+                     t, "1e-9"))
+    for n1, n2, f in ((10, 1, 1e308), (10, 1, 1e300), (1, 2, 1e290), (3, 5, 1e200), (1, 1, 1.7e308)):
+        rows.append((f"pfdistrib:{n1}:{n2}", lambda x, n1=n1, n2=n2: mpmath.betainc(mpmath.mpf(n2) / 2, mpmath.mpf(n1) / 2,
+                                                                                     0, n2 / (n2 + n1 * x),
+                                                                                     regularized=True),
+                     f, "1e-9"))
     for f, fn, x, tol in rows:
         with mpmath.workdps(digits(x)):
             v = fn(mpmath.mpf(x))
