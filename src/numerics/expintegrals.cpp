@@ -200,9 +200,13 @@ void FRESNEL(double eps, double x, double &s, double &c)
     const double ax = std::fabs(x);
     double cr, sr;
     if (ax < 1e-15) {
+        // C = x and S = (π/6)·x³ to every digit there (their next terms are x⁴ smaller); S is
+        // a double down to 2e-108 (it was taken as 0).
         cr = ax;
-        sr = 0.0;
-    } else if (std::isinf(ax)) {
+        sr = kPi / 6.0 * ax * ax * ax;
+    } else if (ax > 1e17) {
+        // Both are 1/2 to every digit there (their distance to it is at most 1/(π·x), below half
+        // an ulp); from 1.3e154 on π·x² overflowed and the continued fraction found nothing.
         cr = sr = 0.5;
     } else if (ax <= 1.5) {
         JointSeries js;

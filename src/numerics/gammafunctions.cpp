@@ -17,6 +17,17 @@ constexpr int kItMax = 100;
 
 double realLnGamma(double a) { return ComplexLnGamma(TComplexData(a)).Real; }
 
+// Below this x, I_x(a, b) is x^a/(a·B(a, b)) to every digit (its next term is of the order of x
+// against it), while x itself, a quotient such as ν/(ν + t²), loses its digits to the subnormal
+// range or to an overflow of its denominator.
+constexpr double kTinyBetaArgument = 1e-280;
+
+// I_x(a, b) for an x below kTinyBetaArgument given by its logarithm LX.
+double tinyIncompleteBeta(double lx, double a, double b)
+{
+    return std::exp(a * lx + realLnGamma(a + b) - realLnGamma(a) - realLnGamma(b)) / a;
+}
+
 // a·b where a zero a is exact: an infinite b leaves it 0 instead of making it NaN.
 double timesExact(double a, double b) { return a == 0.0 ? 0.0 : a * b; }
 
@@ -181,29 +192,99 @@ bool farBetaSmallSum(Cx z, Cx w, const Cx &s, double low, Cx &b)
 
 } // namespace
 
-TComplexData ComplexLnGamma(const TComplexData &zd)
+namespace {
+
+// Lanczos' ln Γ(z) as its three terms, (z + 0.5)·ln(z + 5.5), z + 5.5 and ln(2.5066282746310007·s/z):
+// ln Γ(z) = product − shift + tail.
+struct LanczosTerms {
+    Cx product, shift, tail;
+    Cx sum() const { return product - shift + tail; }
+};
+
+LanczosTerms lanczosTerms(const Cx &z)
 {
     static constexpr double coef[6] = {76.18009172947146,     -86.50532032941678,
                                        24.01409824083091,     -1.231739572450155,
                                        0.001208650973866179, -5.395239384953e-6};
-    const Cx z = toCx(zd);
-    Cx t = z + 5.5;
-    t = (z + 0.5) * std::log(t) - t;
+    LanczosTerms terms;
+    terms.shift = z + 5.5;
+    terms.product = (z + 0.5) * std::log(terms.shift);
     Cx s = 1.000000000190015;
     Cx y = z;
     for (double c : coef) {
         y += 1.0;
         s += c / y;
     }
-    return fromCx(t + std::log(2.5066282746310007 * s / z));
+    terms.tail = std::log(2.5066282746310007 * s / z);
+    return terms;
 }
 
-TComplexData ComplexGamma(const TComplexData &zd) { return fromCx(gammaOf(toCx(zd), 0.0)); }
+// Whether the signs of the parts of Γ(z) = exp(ln Γ(z)) are known, for a z right of the imaginary
+// axis and off the real axis whose Γ leaves the doubles: each part is then an infinity with the
+// sign of the cosine or the sine of the phase Im ln Γ(z), a sum of terms as large as |z|·ln|z|
+// (3.6e16 for 1E15·(1 + i), whose ulp is 8), each known to a few of its own ulps. The signs are
+// known where that error stays below the distance of the phase to the nearest axis.
+bool overflowSignsKnown(const Cx &z, const LanczosTerms &terms)
+{
+    const Cx a = z + 0.5;
+    const Cx lt = std::log(terms.shift);
+    const double size = std::fabs(a.real() * lt.imag()) + std::fabs(a.imag() * lt.real())
+                        + std::fabs(terms.shift.imag()) + std::fabs(terms.tail.imag());
+    // The roundings of the products, of ln(z + 5.5) and of the sums stay within 3 ulps of the
+    // sizes of the terms (2.9 at most over 400 arguments from 1e3 to 1e15 against mpmath).
+    const double error = 4.0 * std::numeric_limits<double>::epsilon() * size;
+    const double phase = terms.sum().imag();
+    return std::fabs(std::cos(phase)) > error && std::fabs(std::sin(phase)) > error;
+}
+
+// Γ at an argument with an infinite part, where it has a limit: ∞ towards +∞ along the real axis,
+// 0 towards −∞ off the real axis and towards ±i∞ (|Γ(x + iy)| falls as e^(−π|y|/2)); none (NaN)
+// towards +∞ off the real axis, where the modulus grows and the phase turns without end, nor
+// towards −∞ along the real axis, among the poles. False for a finite argument or one that is
+// not a number.
+bool gammaAtInfinity(const Cx &z, Cx &g)
+{
+    const double x = z.real(), y = z.imag();
+    if (!(std::isinf(x) || std::isinf(y)) || std::isnan(x) || std::isnan(y))
+        return false;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    if (x == HUGE_VAL)
+        g = y == 0.0 ? Cx(x, 0.0) : Cx(nan, nan);
+    else
+        g = y == 0.0 ? Cx(nan, 0.0) : Cx(0.0, 0.0);
+    return true;
+}
+
+} // namespace
+
+TComplexData ComplexLnGamma(const TComplexData &zd)
+{
+    return fromCx(lanczosTerms(toCx(zd)).sum());
+}
+
+TComplexData ComplexGamma(const TComplexData &zd)
+{
+    const Cx z = toCx(zd);
+    Cx g;
+    if (gammaAtInfinity(z, g))
+        return fromCx(g);
+    if (!(z.real() > 0.0) || z.imag() == 0.0 || std::isnan(z.imag()))
+        return fromCx(gammaOf(z, 0.0));
+    const LanczosTerms terms = lanczosTerms(z);
+    g = std::exp(terms.sum());
+    if (std::isfinite(g.real()) && std::isfinite(g.imag()))
+        return fromCx(g);
+    if (!overflowSignsKnown(z, terms)) {
+        fail(QStringLiteral("argument trop grand"));
+        return ComplexZero;
+    }
+    return fromCx(g);
+}
 
 TComplexData ComplexBeta(const TComplexData &z, const TComplexData &w)
 {
-    const Cx gz = toCx(ComplexGamma(z));
-    const Cx gw = toCx(ComplexGamma(w));
+    const Cx gz = gammaOf(toCx(z), 0.0);
+    const Cx gw = gammaOf(toCx(w), 0.0);
     const TComplexData zw(z.Real + w.Real, z.Imaginary + w.Imaginary);
     // What the rounding of Re(z + w) lost (Knuth's two-sum): beside a pole of Γ(z + w) the
     // distance to it may be smaller than an ulp of the sum.
@@ -372,6 +453,16 @@ double BETACF(double eps, double x, double a, double b)
 
 double ErrorFunction(double eps, double x)
 {
+    const double ax = std::fabs(x);
+    // Near 0 erf x = 2x/√π·(1 − x²/3 + …), whose further terms stay below half an ulp under 1e-8;
+    // P(0.5, x²) takes x², which loses its digits from 1.5e-154 on and underflows from 1e-162
+    // (erf(1E-162) was 0).
+    if (ax < 1e-8 && x != 0.0)
+        return x * 1.1283791670955126;
+    // From 6 on erfc x is below half an ulp of 1; x² overflows from 1.3e154 on, where the
+    // continued fraction found nothing.
+    if (ax >= 6.0)
+        return std::copysign(1.0, x);
     if (x > 0.0)
         return IncompleteGammaP(eps, x * x, 0.5);
     if (x < 0.0)
@@ -393,6 +484,11 @@ double StudentProbability(int64_t nu, double eps, double t)
     if (nu < 0)
         return 0.0;
     const double v = static_cast<double>(nu);
+    // Far out x = ν/(ν + t²) is taken from its logarithm: t² overflows from 1.3e154 on, where
+    // pstudent(1; t) is still 2/(π·t) (pstudent(1;1E200) was 0 for 6.4e-201).
+    const double at = std::fabs(t);
+    if (nu > 0 && std::isfinite(at) && at * at > v / kTinyBetaArgument)
+        return tinyIncompleteBeta(std::log(v) - 2.0 * std::log(at) - std::log1p(v / at / at), v / 2.0, 0.5);
     return IBETA(eps, v / (v + t * t), v / 2.0, 0.5);
 }
 
@@ -401,6 +497,11 @@ double FDistributionQ(int64_t nu1, int64_t nu2, double eps, double f)
     if (nu1 < 0 || nu2 < 0)
         return 0.0;
     const double v1 = static_cast<double>(nu1), v2 = static_cast<double>(nu2);
+    // Far out x = ν₂/(ν₂ + ν₁F) likewise: it is subnormal from ν₁F = 4.5e307·ν₂ on, and ν₁F
+    // overflows from 1.8e308 on (pfdistrib(10;1;1E308) was 0 for 7.8e-155).
+    if (nu1 > 0 && nu2 > 0 && f > 0.0 && std::isfinite(f) && v1 * f > v2 / kTinyBetaArgument)
+        return tinyIncompleteBeta(std::log(v2) - std::log(v1) - std::log(f) - std::log1p(v2 / v1 / f), v2 / 2.0,
+                                  v1 / 2.0);
     const double x = v2 / (v2 + v1 * f);
     if (x >= 0.0 && x <= 1.0)
         return IBETA(eps, x, v2 / 2.0, v1 / 2.0);

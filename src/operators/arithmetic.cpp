@@ -94,6 +94,42 @@ bool InfiniteBaseWholePower(const TComplexData &a, int n, TComplexData &power)
     return true;
 }
 
+// A^N for a whole N and a finite base on an axis, other than the positive real half-axis: the
+// modulus as exp(N·ln A) gives it, turned by N half turns (a negative base) or N quarter turns
+// (an imaginary one), whose count modulo 4 is exact. exp(N·ln A) turns by N·π or N·π/2 rounded,
+// an angle that loses its digits as N grows ((-1)^(1E15+1) was -0.99, (-1)^(1E18) -0.77,
+// (2i)^(1E20) INF + NaNi). False for any other base or exponent.
+bool AxisBaseWholePower(const TComplexData &a, double n, TComplexData &power)
+{
+    const bool negative = a.Imaginary == 0.0 && a.Real < 0.0;
+    const bool imaginary = a.Real == 0.0 && a.Imaginary != 0.0;
+    if (!(negative || imaginary) || !std::isfinite(a.Real) || !std::isfinite(a.Imaginary)
+        || !std::isfinite(n) || n != std::trunc(n))
+        return false;
+    const double modulus = std::exp(n * std::log(std::fabs(negative ? a.Real : a.Imaginary)));
+    double q = std::fmod(n, 4.0); // exact
+    if (q < 0.0)
+        q += 4.0;
+    const int k = int(q);
+    // Quarter turns: two per factor of a negative base, one per factor i, three per factor -i.
+    const int turns = negative ? (2 * k) % 4 : (a.Imaginary > 0.0 ? k : (4 - k) % 4);
+    switch (turns) {
+    case 0:
+        power = {modulus, 0.0};
+        break;
+    case 1:
+        power = {0.0, modulus};
+        break;
+    case 2:
+        power = {-modulus, 0.0};
+        break;
+    default:
+        power = {0.0, -modulus};
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ComplexWholePower(const TComplexData &a, int n, TComplexData &power)
@@ -180,6 +216,11 @@ TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
         // leaves residues such as i^2 = -1 + 1.2E-16i.
         TComplexData r;
         if (ComplexWholePower(a, int(b.Real), r) && SkipLogarithm())
+            return r;
+    }
+    if (b.Imaginary == 0.0 && std::fabs(b.Real) > MaxMultipliedExponent) {
+        TComplexData r;
+        if (AxisBaseWholePower(a, b.Real, r) && SkipLogarithm())
             return r;
     }
     const TComplexData t = ComplexPowerExpLn(a, b);

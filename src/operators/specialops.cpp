@@ -169,7 +169,8 @@ void OpFLaguerre(TOperatorCall &call)
 // ---- Gamma and beta families, distributions ----
 
 // gamma and digamma: the poles stop the evaluation; real mode works on Re z + 0i and keeps the
-// real part of the value.
+// real part of the value. Where the function's value is out of reach ("argument trop grand"),
+// the message under the operator's name.
 template <TComplexData (*Function)(const TComplexData &)>
 void WithRealPoles(TOperatorCall &call)
 {
@@ -186,7 +187,7 @@ void WithRealPoles(TOperatorCall &call)
         SetReal(call, z.Real > 0.0 ? z.Real : std::numeric_limits<double>::quiet_NaN());
         return;
     }
-    const TComplexData v = Function(z);
+    const TComplexData v = Named(call, [&] { return Function(z); });
     call.Result = real ? TComplexData(v.Real, 0.0) : v;
 }
 

@@ -15,22 +15,24 @@ namespace jorvane {
 
 namespace {
 
-// Arguments from 2^63 on cannot be reduced by the floating-point unit: they count as angle 0.
-// An infinite angle or one that is not a number has neither cosine nor sine: both are NaN.
-constexpr double MaxReducibleAngle = 9.223372036854775808e18;
 constexpr double TwoPi = 6.283185307179586477;
 
+// cos and sin of an angle: the library reduces every finite double exactly, 2^63 and beyond
+// too; an infinite angle or one that is not a number has neither (both NaN).
 void AngleCosSin(double angle, double &c, double &s)
 {
-    if (std::fabs(angle) < MaxReducibleAngle) {
-        c = std::cos(angle);
-        s = std::sin(angle);
-    } else if (std::isfinite(angle)) {
-        c = 1.0;
-        s = 0.0;
-    } else {
-        c = s = std::numeric_limits<double>::quiet_NaN();
-    }
+    c = std::cos(angle);
+    s = std::sin(angle);
+}
+
+// t·k·e^a, for an a where e^a overflows while the product may not (|t| at most 1, k 1 or ½):
+// as (t·h)·(k·h) with h = e^(a/2), within a few ulps. A factor 0 gives that 0.
+double TimesScaledExp(double t, double k, double a)
+{
+    if (t == 0.0)
+        return t;
+    const double h = std::exp(0.5 * a);
+    return (t * h) * (k * h);
 }
 
 int Sign(double v)
@@ -235,6 +237,9 @@ TComplexData ComplexExp(TComplexData x)
     // whatever the angle, one without a value too.
     if ((x.Imaginary == 0.0) | (e == 0.0)) [[unlikely]]
         return {ZeroSafeProduct(c, e), ZeroSafeProduct(s, e)};
+    // From 709.78 on e^re overflows while a part e^re·cos im may still be a double.
+    if (std::isinf(e) && std::isfinite(x.Real)) [[unlikely]]
+        return {TimesScaledExp(c, 1.0, x.Real), TimesScaledExp(s, 1.0, x.Real)};
     return {c * e, s * e};
 }
 
@@ -332,6 +337,22 @@ void CoshSinh(double y, double &ch, double &sh)
     sh = std::sinh(y);
 }
 
+// Whether cosh y overflowed for a finite y (from |y| = 710.48 on), where a product of it with a
+// cosine or a sine may still be a double.
+bool OverflowedCosh(double ch, double y)
+{
+    return std::isinf(ch) && std::isfinite(y);
+}
+
+// {a·cosh y, b·sinh y} for such a y: cosh y and |sinh y| are both e^|y|/2 to every digit
+// (cos(711 − 711i) is 1.64e308 + INFi, not INF + INFi). A zero factor gives a zero of the
+// product's sign.
+TComplexData FarHyperbolicProducts(double a, double b, double y)
+{
+    const double ay = std::fabs(y);
+    return {TimesScaledExp(a, 0.5, ay), std::copysign(1.0, y) * TimesScaledExp(b, 0.5, ay)};
+}
+
 } // namespace
 
 // cos(a + bi) = cos a·cosh b − i·sin a·sinh b and sin(a + bi) = sin a·cosh b + i·cos a·sinh b.
@@ -342,6 +363,8 @@ TComplexData ComplexCos(TComplexData x)
     double c, s, ch, sh;
     AngleCosSin(x.Real, c, s);
     CoshSinh(x.Imaginary, ch, sh);
+    if (OverflowedCosh(ch, x.Imaginary)) [[unlikely]]
+        return FarHyperbolicProducts(c, -s, x.Imaginary);
     if ((x.Real == 0.0) | (x.Imaginary == 0.0)) [[unlikely]]
         return {c * ch, ZeroSafeProduct(-s, sh)};
     return {c * ch, -s * sh};
@@ -352,6 +375,8 @@ TComplexData ComplexSin(TComplexData x)
     double c, s, ch, sh;
     AngleCosSin(x.Real, c, s);
     CoshSinh(x.Imaginary, ch, sh);
+    if (OverflowedCosh(ch, x.Imaginary)) [[unlikely]]
+        return FarHyperbolicProducts(s, c, x.Imaginary);
     if ((x.Real == 0.0) | (x.Imaginary == 0.0)) [[unlikely]]
         return {ZeroSafeProduct(s, ch), ZeroSafeProduct(c, sh)};
     return {s * ch, c * sh};
@@ -505,15 +530,25 @@ double Scaled(double a, double b)
     return a == 0.0 || b == 0.0 ? 0.0 : a * b;
 }
 
+// {a, b} with a part that is 0 exactly where Scaled makes it so (a zero factor of an
+// overflowed cosh or sinh): an unsigned 0.
+TComplexData UnsignedZeros(TComplexData v)
+{
+    return {v.Real == 0.0 ? 0.0 : v.Real, v.Imaginary == 0.0 ? 0.0 : v.Imaginary};
+}
+
 } // namespace
 
 // cosh(a + bi) = cosh a·cos b + i·sinh a·sin b, sinh(a + bi) = sinh a·cos b + i·cosh a·sin b:
-// the real cosh and sinh neither cancel near 0 nor overflow before the result does.
+// the real cosh and sinh do not cancel near 0, and where they overflow the products are taken
+// so that those that are doubles stay so.
 TComplexData ComplexCosh(TComplexData x)
 {
     double c, s, ch, sh;
     AngleCosSin(x.Imaginary, c, s);
     CoshSinh(x.Real, ch, sh);
+    if (OverflowedCosh(ch, x.Real)) [[unlikely]]
+        return UnsignedZeros(FarHyperbolicProducts(c, s, x.Real));
     return {Scaled(ch, c), Scaled(sh, s)};
 }
 
@@ -522,6 +557,10 @@ TComplexData ComplexSinh(TComplexData x)
     double c, s, ch, sh;
     AngleCosSin(x.Imaginary, c, s);
     CoshSinh(x.Real, ch, sh);
+    if (OverflowedCosh(ch, x.Real)) [[unlikely]] {
+        const TComplexData v = FarHyperbolicProducts(s, c, x.Real);
+        return UnsignedZeros({v.Imaginary, v.Real});
+    }
     return {Scaled(sh, c), Scaled(ch, s)};
 }
 
@@ -529,8 +568,6 @@ TComplexData ComplexTanh(TComplexData x)
 {
     if (x.Imaginary == 0.0)
         return RealResult(std::tanh(x.Real));
-    if (std::fabs(x.Imaginary) >= MaxReducibleAngle && std::isfinite(x.Imaginary))
-        return RealResult(std::tanh(x.Real)); // the angle counts as 0
     if (std::fabs(x.Real) >= FarTangent) {
         const auto [small, unit] = FarTangentParts(x.Imaginary, x.Real);
         return {unit, small};

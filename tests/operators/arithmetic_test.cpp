@@ -220,6 +220,41 @@ TEST_F(ArithmeticTest, WholePowersOfComplexNumbersAreProducts)
     EXPECT_NEAR(std::atan2(p.Imaginary, p.Real), 7 * std::atan2(0.8, 0.6) - 2 * Pi, 4e-15);
 }
 
+// A base on an axis to a large whole power turns by N half or quarter turns, a count known
+// exactly from N modulo 4 (10^15 and 10^20 are multiples of 4), where exp(N·ln A) turned by N·π
+// rounded: (-1)^(1E18) was -0.767, (-1)^(1E15+1) -0.993, (-2)^(1E20) INF+NaNi.
+TEST_F(ArithmeticTest, WholePowersOfBasesOnTheAxesTurnByWholeQuarterTurns)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (bool real : {true, false}) {
+        setRealMode(real);
+        RunCases({
+            {ohPower, {-1, 0}, {1e18, 0}, {1, 0}, ""},
+            {ohPower, {-1, 0}, {1e15 + 1, 0}, {-1, 0}, ""},
+            {ohPower, {-1, 0}, {-(1e15 + 1), 0}, {-1, 0}, ""},
+            {ohPower, {-1, 0}, {65, 0}, {-1, 0}, ""},
+        });
+    }
+    setRealMode(false);
+    RunCases({
+        {ohPower, {-1, 0}, {1e20, 0}, {1, 0}, ""},
+        {ohPower, {-2, 0}, {1e20, 0}, {inf, 0}, ""},
+        {ohPower, {-0.5, 0}, {1e20, 0}, {0, 0}, ""},
+        {ohPower, {0, 1}, {1e20, 0}, {1, 0}, ""},
+        {ohPower, {0, 1}, {1e15 + 1, 0}, {0, 1}, ""},
+        {ohPower, {0, 1}, {1e15 + 2, 0}, {-1, 0}, ""},
+        {ohPower, {0, 1}, {1e15 + 3, 0}, {0, -1}, ""},
+        {ohPower, {0, -1}, {1e15 + 1, 0}, {0, -1}, ""},
+        {ohPower, {0, -1}, {-(1e15 + 1), 0}, {0, 1}, ""},
+        {ohPower, {0, 2}, {1e20, 0}, {inf, 0}, ""},
+        {ohPower, {0, 2}, {1e15 + 3, 0}, {0, -inf}, ""},
+    });
+    // The modulus as exp(N·ln|A|) gives it: 2^67 turned by 67 quarter turns is -2^67·i.
+    const TComplexData p = Call(ohPower, {0, 2}, {67, 0});
+    EXPECT_EQ(p.Real, 0.0);
+    EXPECT_NEAR(p.Imaginary, -147573952589676412928.0, 147573952589676412928.0 * 1e-14);
+}
+
 TEST_F(ArithmeticTest, RealModeNegativeBaseToFractionalPowerIsDeferred)
 {
     setRealMode(true);

@@ -72,10 +72,10 @@ TEST_F(ComplexFunctionsTest, KnownValues)
     EXPECT_TRUE(Near(ComplexSqr({2, 3}), {-5, 12}));
     EXPECT_FALSE(machineError());
 
-    // Angles of 2^63 and beyond cannot be reduced: they count as 0.
-    EXPECT_TRUE(Near(ComplexExp({0, 1e19}), {1, 0}));
-    EXPECT_TRUE(Near(ComplexCos({1e19, 0}), {1, 0}));
-    EXPECT_TRUE(Near(ComplexSin({-1e19, 0}), {0, 0}));
+    // Angles of 2^63 and beyond are reduced as every other (mpmath: cos 1e19, sin 1e19).
+    EXPECT_TRUE(Near(ComplexExp({0, 1e19}), {-0.37490516955071784, -0.9270631660486504}));
+    EXPECT_TRUE(Near(ComplexCos({1e19, 0}), {-0.37490516955071784, 0}));
+    EXPECT_TRUE(Near(ComplexSin({-1e19, 0}), {0.9270631660486504, 0}));
 
     // tan(pi/2): cos(pi/2) is not exactly 0 in doubles, so no error.
     const TComplexData t = ComplexTan({pi / 2, 0});

@@ -13,8 +13,8 @@ the two grow independently), and each part of the result is written as
   0               exactly 0, or tending to 0 with a sign that turns with X (either sign passes);
   nan             no limit: the values differ (the sine of X oscillates);
   the double nearest it otherwise.
-A finite part (1e300 too) is that double itself. The trigonometric functions take the real parts
-below 2^63, which the program reduces (from there on it counts the angle as 0).
+A finite part (1e300 too) is that double itself. The turning parts of the trigonometric functions
+are small ones.
 
 Lines (tab-separated):
   function  re  im   expected-re  expected-im
