@@ -127,7 +127,7 @@ TEST(FileCommandsEndToEnd, OpenfileTabSaysWhyAFileIsRefused)
     sparse("huge.txt", "1 2\n", qint64(64) * 1024 * 1024 + 1);
     for (const auto &[name, text] : {std::pair{"after.txt", QByteArray("[1]1]1]1]\r\n")},
                                      std::pair{"bad.txt", QByteArray("[1;2;\r\n3;4x5]")},
-                                     std::pair{"long.txt", QByteArray("1 2\n3 ") + QByteArray(300, '7') + '\n'},
+                                     std::pair{"long.txt", QByteArray("1 2\n3 ") + QByteArray(4097, '7') + '\n'},
                                      std::pair{"c.txt", QByteArray("1 2\n3 4\n")}}) {
         QFile f(folder.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
