@@ -408,26 +408,31 @@ TEST_F(OwnerTest, NextOccurrenceWaitsForASearchTextAndMenuRules)
 
 TEST(EntryViewRoom, TheMiddlePanelKeeps105PixelsWithinTheScreen)
 {
-    // Graph owner, docking / visible; bevel 2; P 0; S 7; m 50.
+    // Bevel 2; P 0; S 7; m 50; a screen whose free area is 1000 pixels high, a frame of 25
+    // (title bar and borders): the window's client height goes up to 975, never its frame past
+    // the screen.
     const struct {
         bool Graph, Docking;
-        int M, H, Owner, Screen, Top;
+        int M, H, Owner, Top;
         bool Changed;
         int NewOwner, NewH, NewTop;
     } cases[] = {
         // Room enough: nothing moves (105 + need = 105 + 150 + 6).
-        {false, true, 261, 150, 500, 1000, 0, false, 500, 150, 0},
+        {false, true, 261, 150, 500, 0, false, 500, 150, 0},
         // The window grows by what the middle panel lacks, plus the splitter.
-        {false, true, 200, 150, 500, 1000, 0, true, 500 + 156 + 105 - 200 + 7, 150, 0},
-        // Up to the screen height + 12; the view is shortened by the rest.
-        {false, true, 200, 150, 1000, 1000, 0, true, 1012, 150 - (1068 - 1012), 0},
+        {false, true, 200, 150, 500, 0, true, 500 + 156 + 105 - 200 + 7, 150, 0},
+        // Up to its frame filling the screen's height; the view is shortened by the rest.
+        {false, true, 200, 150, 950, 0, true, 975, 150 - (1018 - 975), 0},
+        {false, true, 200, 150, 975, 0, true, 975, 150 - 68, 0},
+        // Just at the height its frame fills.
+        {false, true, 200, 150, 907, 0, true, 975, 150, 0},
         // A graph window becoming visible needs no 4-pixel border.
-        {true, false, 200, 150, 500, 1000, 300, true, 500 + 152 + 105 - 200 + 7, 150, 300},
+        {true, false, 200, 150, 500, 300, true, 500 + 152 + 105 - 200 + 7, 150, 300},
         // A graph window whose view can lose the excess keeps its top panel.
-        {true, true, 200, 150, 1000, 1000, 300, true, 1012, 94, 300},
+        {true, true, 200, 150, 975, 300, true, 975, 82, 300},
         // Otherwise its top panel gives (least + S) and the view keeps its minimum.
-        {true, true, 100, 150, 1000, 1000, 300, true, 1012, 50, 300 - (56 + 7)},
-        {true, false, 100, 150, 1000, 1000, 300, true, 1012, 54, 300 - (56 + 7)},
+        {true, true, 100, 150, 975, 300, true, 975, 50, 300 - (56 + 7)},
+        {true, false, 100, 150, 975, 300, true, 975, 54, 300 - (56 + 7)},
     };
     for (const auto &c : cases) {
         TViewRoomInput in;
@@ -440,7 +445,8 @@ TEST(EntryViewRoom, TheMiddlePanelKeeps105PixelsWithinTheScreen)
         in.ToolHeight = c.H;
         in.MinClientHeight = 50;
         in.OwnerHeight = c.Owner;
-        in.ScreenHeight = c.Screen;
+        in.FrameHeight = 25;
+        in.AreaHeight = 1000;
         in.TopPanelHeight = c.Top;
         const TViewRoom r = ViewRoom(in);
         EXPECT_EQ(r.Changed, c.Changed) << c.M << ' ' << c.Owner;
