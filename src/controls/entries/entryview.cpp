@@ -518,7 +518,7 @@ void TFRichEditViewNew::makeRoom(bool docking)
         owner_->move(owner_->pos() - QPoint(0, up));
 }
 
-QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner)
+QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner, bool withView)
 {
     const QWidget *middle = owner ? owner->findChild<QWidget *>(QString::fromLatin1(middleName(list))) : nullptr;
     if (!middle || !owner->isVisible() || owner->isMinimized() || !middle->isVisible())
@@ -528,7 +528,7 @@ QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner)
         // A graph window's editor panel also holds the view's dock and its splitter, when shown.
         for (const char *name : {panelName(list), "MySplitterView"}) {
             const QWidget *w = owner->findChild<QWidget *>(QString::fromLatin1(name));
-            if (w && w->isVisibleTo(middle) && middle->isAncestorOf(w))
+            if (!withView && w && w->isVisibleTo(middle) && middle->isAncestorOf(w))
                 area.setTop(std::max(area.top(), w->mapToGlobal(QPoint(0, w->height())).y()));
         }
     } else if (const QWidget *xy = owner->findChild<QWidget *>(QStringLiteral("PanelXY"));
@@ -538,6 +538,27 @@ QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner)
         area |= QRect(xy->mapToGlobal(QPoint(0, 0)), xy->size());
     }
     return area;
+}
+
+QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area)
+{
+    if (editor.isEmpty() || !frame.intersects(editor))
+        return frame;
+    QRect f = frame;
+    f.moveLeft(std::clamp(f.left(), area.left(), std::max(area.left(), area.left() + area.width() - f.width())));
+    const int least = std::min(std::max(minimumHeight, 1), frame.height());
+    if (f.top() < editor.top() && editor.top() - f.top() >= least) {
+        f.setBottom(editor.top() - 1);
+        return f;
+    }
+    const int above = editor.top() - area.top();
+    const int under = area.top() + area.height() - (editor.top() + editor.height());
+    const bool down = f.height() > above && (f.height() <= under || under > above);
+    if (f.height() > (down ? under : above))
+        f.setHeight(std::max(least, down ? under : above));
+    f.moveTop(down ? editor.top() + editor.height() : editor.top() - f.height());
+    f.moveTop(std::clamp(f.top(), area.top(), std::max(area.top(), area.top() + area.height() - f.height())));
+    return f;
 }
 
 QRect TFRichEditViewNew::EditorArea() const

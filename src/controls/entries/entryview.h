@@ -88,9 +88,16 @@ int ViewHeightAfterSplit(int height, int split, int minClientHeight, int middleH
 // to snap to it.
 constexpr int EntryViewMagnetDistance = 16;
 // The editor area of the window that owns a list of entries, on the screen: its entry box with
-// its buttons (a graph window's below its docked view of all entries), and the calculator's x/y
-// panel above it while that panel sits in the window; empty while the window is not shown.
-QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner);
+// its buttons (a graph window's below its docked view of all entries, or with it when WithView),
+// and the calculator's x/y panel above it while that panel sits in the window; empty while the
+// window is not shown. What floats over the window keeps off it.
+QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner, bool withView = false);
+// A floating tool window's frame kept off an editor area (frames in screen coordinates): as it
+// is when it covers none of it; else cut just above the area when it starts above it and keeps
+// MinimumHeight so; else moved whole just above it, or just below it where only that side has
+// room; else made lower, down to MinimumHeight, on the side with more room. It stays within the
+// screen's available area.
+QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area);
 // Where a floating view snaps to its owner's editor area (frames, title bar included, in screen
 // coordinates): just above it, or just below it when Below, with its width, within the screen's
 // available area. Where the side has no room for its height the other side is taken; where

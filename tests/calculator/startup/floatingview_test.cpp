@@ -3,7 +3,8 @@
 // entry box and its buttons, and being a tool window it stayed above them, taking the clicks
 // meant for the box until it was moved away by hand. It goes beside the entry row instead, with
 // the row's width, when it floats, when it is shown again, and when it is let go near the row;
-// it follows its window while it sticks there.
+// it follows its window while it sticks there. The operator list, floated from a window, keeps
+// off that window's entry row as well.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include "controls/entries/entryview.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "catalogue/operatorlist.h"
 
 using namespace jorvane;
 
@@ -431,6 +433,74 @@ TEST_F(FloatingViewPlaces, AViewDraggedOutOfItsDockStaysWhereItIsLetGo)
             view->SetFloating(false);
             LetEventsThroughFor(200);
         }
+    }
+}
+
+// The operator list docked in a window and floated by its button leaves the window's entry row
+// free, and the view of all entries docked above it (a tool window stays above its window and
+// takes its clicks): it once stayed where it was docked while the window shrank back under it,
+// over Ok, effacer and C, and a click on Ok went into the list. Shown again, or let go over the
+// row, it keeps off the row too; the window stays on the screen.
+TEST_F(FloatingViewPlaces, TheOperatorListFloatedFromAWindowLeavesItsRowFree)
+{
+    for (const Owner &o : everyOwner()) {
+        SCOPED_TRACE(o.Name);
+        ASSERT_TRUE(showDocked(o));
+        auto *toggle = o.Window->findChild<QAction *>(QStringLiteral("TBItemListeOperateurs"));
+        ASSERT_TRUE(toggle);
+        toggle->trigger();
+        LetEventsThroughFor(300);
+        TFormListeOperateurs *list = FormListeOperateurs();
+        ASSERT_TRUE(list && list->TBToolWindowListeOperateurs);
+        QDockWidget *tool = list->TBToolWindowListeOperateurs;
+        ASSERT_TRUE(tool->isVisible() && !tool->isFloating() && o.Window->isAncestorOf(tool));
+        const auto expectClear = [&](const std::string &what) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(tool->isFloating() && tool->isVisible());
+            const QRect frame = tool->frameGeometry();
+            EXPECT_TRUE(screenArea().contains(frame)) << "the list at " << rectText(frame);
+            EXPECT_TRUE(screenArea().contains(o.Window->frameGeometry()))
+                << "the window at " << rectText(o.Window->frameGeometry());
+            std::vector<const QWidget *> controls = rowControls(o);
+            EXPECT_GE(controls.size(), 4u);
+            const QWidget *view = o.Window->findChild<QWidget *>(
+                QLatin1String(o.List == evCalculator ? "PanelHautMilieuView" : "PanelHautBasView"));
+            EXPECT_TRUE(view && view->isVisible());
+            if (view && view->isVisible())
+                controls.push_back(view);
+            for (const QWidget *c : controls)
+                EXPECT_FALSE(frame.intersects(onScreen(c))) << "the list at " << rectText(frame) << " over "
+                                                            << c->objectName().toStdString() << " at "
+                                                            << rectText(onScreen(c));
+        };
+        QAbstractButton *button = floatButton(tool);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        LetEventsThroughFor(600);
+        expectClear("floated by its button");
+        // Closed by its close box and shown again floating (as a start shows it where the last
+        // run left it; the window's toggle docks it again).
+        tool->close();
+        LetEventsThroughFor(100);
+        ASSERT_FALSE(tool->isVisible());
+        list->SetToolWindowVisible(true);
+        LetEventsThroughFor(600);
+        expectClear("closed and shown again");
+        // Taken by the user and let go over the window's Ok button.
+        const QWidget *ok =
+            o.Window->findChild<QWidget *>(QLatin1String(o.List == evCalculator ? "cmdExe" : "ButtonOk"));
+        ASSERT_TRUE(ok && ok->isVisible());
+        QTest::mousePress(list->TreeViewListeOperateurs->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        tool->move(onScreen(ok).center() - QPoint(tool->frameGeometry().width() / 2, 20));
+        LetEventsThroughFor(200);
+        ASSERT_TRUE(tool->frameGeometry().intersects(onScreen(ok))) << "the test's place";
+        QTest::mouseRelease(list->TreeViewListeOperateurs->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        LetEventsThroughFor(600);
+        expectClear("let go over Ok");
+        // Closed: the next window's toggle docks it there.
+        tool->close();
+        LetEventsThroughFor(200);
+        EXPECT_FALSE(tool->isVisible());
     }
 }
 

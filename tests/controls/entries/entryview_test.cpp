@@ -504,6 +504,40 @@ TEST(EntryViewMagnet, TheViewGoesBesideTheEditorWithItsWidth)
         EXPECT_EQ(MagnetFrame(c.Editor, c.Height, c.Least, c.Area, c.Below), c.Expected) << c.Case;
 }
 
+// A floating tool window (the operator list) that covers an editor area is kept off it: cut
+// just above it when it starts above and keeps its least height, else moved whole beside it,
+// above first, lowered to the larger room where neither side holds it; one that covers none of
+// it stays as it is.
+TEST(EntryViewMagnet, AToolWindowIsKeptOffTheEditorArea)
+{
+    const QRect laptop(0, 0, 1366, 768), small(0, 0, 800, 600);
+    const struct {
+        const char *Case;
+        QRect Frame, Editor;
+        int Least;
+        QRect Area, Expected;
+    } cases[] = {
+        {"clear of it", QRect(1300, 100, 200, 100), QRect(0, 600, 1366, 100), 60, laptop, QRect(1300, 100, 200, 100)},
+        {"no editor shown", QRect(0, 620, 200, 100), QRect(), 60, laptop, QRect(0, 620, 200, 100)},
+        {"down over the row, cut above it", QRect(1157, 87, 199, 681), QRect(500, 596, 850, 200), 150, laptop,
+         QRect(1157, 87, 199, 509)},
+        {"cut too low, moved above whole", QRect(100, 550, 200, 300), QRect(0, 600, 800, 100), 100, laptop,
+         QRect(100, 300, 200, 300)},
+        {"over the row, moved above", QRect(100, 620, 200, 100), QRect(0, 600, 800, 100), 60, laptop,
+         QRect(100, 500, 200, 100)},
+        {"no room above, below", QRect(0, 50, 200, 200), QRect(0, 10, 800, 100), 60, laptop, QRect(0, 110, 200, 200)},
+        {"lowered to the larger room", QRect(0, 300, 100, 300), QRect(0, 200, 800, 250), 60, small,
+         QRect(0, 0, 100, 200)},
+        {"never below its least", QRect(0, 100, 100, 100), QRect(0, 40, 800, 530), 60, small, QRect(0, 0, 100, 60)},
+        {"past the screen's right edge", QRect(1300, 620, 200, 100), QRect(0, 600, 1366, 100), 60, laptop,
+         QRect(1166, 500, 200, 100)},
+    };
+    for (const auto &c : cases) {
+        const QRect r = FrameClearOf(c.Frame, c.Editor, c.Least, c.Area);
+        EXPECT_EQ(r, c.Expected) << c.Case << ": " << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+    }
+}
+
 TEST(EntryViewMagnet, NearMeansOverOrLessThanTheMagnetsDistanceAway)
 {
     const QRect editor(100, 300, 400, 100); // rows 300 to 399, columns 100 to 499
