@@ -9,6 +9,7 @@
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -816,8 +817,10 @@ void TFormListeOperateurs::keepClearOfRow()
                            frame.bottom() - inner.bottom());
     const int least =
         std::max(dock->minimumHeight(), dock->minimumSizeHint().height()) + margins.top() + margins.bottom();
-    const QRect target =
-        FrameClearOf(frame, editor, least, AvailableScreenArea(host(window))).marginsRemoved(margins);
+    const QMainWindow *owner = host(window);
+    const QRect target = FrameClearOf(frame, editor, least, AvailableScreenArea(owner),
+                                      owner->geometry().marginsAdded(WindowFrameMargins(*owner)))
+                             .marginsRemoved(margins);
     if (target == inner)
         return;
     const bool was = movingByCode_;

@@ -540,16 +540,29 @@ QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner, bool withView)
     return area;
 }
 
-QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area)
+QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area,
+                   const QRect &window)
 {
     if (editor.isEmpty() || !frame.intersects(editor))
         return frame;
     QRect f = frame;
-    f.moveLeft(std::clamp(f.left(), area.left(), std::max(area.left(), area.left() + area.width() - f.width())));
+    const auto keptIn = [&area](QRect r) {
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.left() + area.width() - r.width())));
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.top() + area.height() - r.height())));
+        return r;
+    };
+    f.moveLeft(keptIn(f).left());
     const int least = std::min(std::max(minimumHeight, 1), frame.height());
     if (f.top() < editor.top() && editor.top() - f.top() >= least) {
         f.setBottom(editor.top() - 1);
         return f;
+    }
+    // Beside the window, where the screen has room for it: over none of the window.
+    if (!window.isEmpty()) {
+        if (window.right() + f.width() <= area.right())
+            return keptIn(f.translated(window.right() + 1 - f.left(), 0));
+        if (window.left() - f.width() >= area.left())
+            return keptIn(f.translated(window.left() - f.width() - f.left(), 0));
     }
     const int above = editor.top() - area.top();
     const int under = area.top() + area.height() - (editor.top() + editor.height());

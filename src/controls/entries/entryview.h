@@ -94,10 +94,12 @@ constexpr int EntryViewMagnetDistance = 16;
 QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner, bool withView = false);
 // A floating tool window's frame kept off an editor area (frames in screen coordinates): as it
 // is when it covers none of it; else cut just above the area when it starts above it and keeps
-// MinimumHeight so; else moved whole just above it, or just below it where only that side has
-// room; else made lower, down to MinimumHeight, on the side with more room. It stays within the
-// screen's available area.
-QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area);
+// MinimumHeight so; else beside Window (the frame of the window the area belongs to), at its
+// right or else its left, where the screen has room for it; else moved whole just above the
+// area, or just below it where only that side has room; else made lower, down to MinimumHeight,
+// on the side with more room. It stays within the screen's available area.
+QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area,
+                   const QRect &window = QRect());
 // Where a floating view snaps to its owner's editor area (frames, title bar included, in screen
 // coordinates): just above it, or just below it when Below, with its width, within the screen's
 // available area. Where the side has no room for its height the other side is taken; where

@@ -505,9 +505,9 @@ TEST(EntryViewMagnet, TheViewGoesBesideTheEditorWithItsWidth)
 }
 
 // A floating tool window (the operator list) that covers an editor area is kept off it: cut
-// just above it when it starts above and keeps its least height, else moved whole beside it,
-// above first, lowered to the larger room where neither side holds it; one that covers none of
-// it stays as it is.
+// just above it when it starts above and keeps its least height, else beside the window where
+// the screen has room, else moved whole beside the area, above first, lowered to the larger room
+// where neither side holds it; one that covers none of it stays as it is.
 TEST(EntryViewMagnet, AToolWindowIsKeptOffTheEditorArea)
 {
     const QRect laptop(0, 0, 1366, 768), small(0, 0, 800, 600);
@@ -516,6 +516,7 @@ TEST(EntryViewMagnet, AToolWindowIsKeptOffTheEditorArea)
         QRect Frame, Editor;
         int Least;
         QRect Area, Expected;
+        QRect Window = QRect();
     } cases[] = {
         {"clear of it", QRect(1300, 100, 200, 100), QRect(0, 600, 1366, 100), 60, laptop, QRect(1300, 100, 200, 100)},
         {"no editor shown", QRect(0, 620, 200, 100), QRect(), 60, laptop, QRect(0, 620, 200, 100)},
@@ -531,9 +532,18 @@ TEST(EntryViewMagnet, AToolWindowIsKeptOffTheEditorArea)
         {"never below its least", QRect(0, 100, 100, 100), QRect(0, 40, 800, 530), 60, small, QRect(0, 0, 100, 60)},
         {"past the screen's right edge", QRect(1300, 620, 200, 100), QRect(0, 600, 1366, 100), 60, laptop,
          QRect(1166, 500, 200, 100)},
+        // A calculator of 685 pixels in the middle of the screen, its rows from 355 down.
+        {"cut too low, beside its window at the right", QRect(542, 190, 195, 420), QRect(301, 355, 680, 310), 250,
+         QRect(0, 0, 1280, 800), QRect(983, 190, 195, 420), QRect(298, 141, 685, 583)},
+        {"no room at the right, at the left", QRect(542, 190, 195, 420), QRect(501, 355, 680, 310), 250,
+         QRect(0, 0, 1280, 800), QRect(303, 190, 195, 420), QRect(498, 141, 685, 583)},
+        {"beside its window, within the screen", QRect(542, 500, 195, 420), QRect(301, 555, 680, 100), 250,
+         QRect(0, 0, 1280, 800), QRect(983, 380, 195, 420), QRect(298, 141, 685, 583)},
+        {"no room beside a window as wide as the screen", QRect(1157, 600, 199, 300), QRect(500, 596, 850, 150),
+         150, laptop, QRect(1157, 296, 199, 300), QRect(-1, 0, 1368, 768)},
     };
     for (const auto &c : cases) {
-        const QRect r = FrameClearOf(c.Frame, c.Editor, c.Least, c.Area);
+        const QRect r = FrameClearOf(c.Frame, c.Editor, c.Least, c.Area, c.Window);
         EXPECT_EQ(r, c.Expected) << c.Case << ": " << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
     }
 }
