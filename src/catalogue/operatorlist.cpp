@@ -4,9 +4,12 @@
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
 #include "common/text/texthelpers.h"
+#include "controls/entries/entryview.h"
 #include "controls/entries/operatorpictures.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
+#include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +20,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -177,6 +181,10 @@ TFormListeOperateurs::TFormListeOperateurs()
     };
     connect(dock, &QDockWidget::topLevelChanged, this,
             [this](bool floating) { topLevelChanged(floating); });
+    clearOfRow_ = new QTimer(this);
+    clearOfRow_->setSingleShot(true);
+    connect(clearOfRow_, &QTimer::timeout, this, &TFormListeOperateurs::keepClearOfRow);
+    dock->installEventFilter(this);
     CreationWidth = ToolWidth = dock->width();
     LeftDock = -1;
     for (int w = 0; w < PadWindowCount; ++w)
@@ -597,6 +605,15 @@ bool TFormListeOperateurs::eventFilter(QObject *watched, QEvent *event)
 {
     if (commandsEventFilter(watched, event))
         return true;
+    if (alive() && watched == TBToolWindowListeOperateurs && TBToolWindowListeOperateurs->isFloating()) {
+        // Floated, shown again, moved or let go: off the row of its window once settled (a
+        // move of the user's is judged when let go; the window system tells a place late).
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::MouseButtonRelease)
+            clearOfRow_->start(0);
+        else if ((type == QEvent::Move || type == QEvent::Resize) && !clearOfRow_->isActive())
+            clearOfRow_->start(300);
+    }
     // A host's width without the list is kept whenever it changes while the list is not in it.
     if (event->type() == QEvent::Resize && !movingByCode_ && alive())
         for (int w = 0; w < PadWindowCount; ++w)
@@ -773,6 +790,43 @@ void TFormListeOperateurs::topLevelChanged(bool floating)
             DockChanged();
             return;
         }
+}
+
+void TFormListeOperateurs::keepClearOfRow()
+{
+    if (!alive())
+        return;
+    TTBToolWindow *dock = TBToolWindowListeOperateurs;
+    if (!dock->isFloating() || dock->isHidden())
+        return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        clearOfRow_->start(100); // still held by the user
+        return;
+    }
+    int window = -1;
+    for (int w = 0; w < PadWindowCount; ++w)
+        if (host(w) && host(w) == dock->parentWidget())
+            window = w;
+    if (window < 0)
+        return;
+    const QRect editor = EntryEditorArea(TEntryViewOwner(window), host(window), true);
+    const QRect inner = dock->geometry();
+    // While the window system frames it anew, the frame it tells need not hold the window.
+    const QRect frame = dock->frameGeometry().contains(inner) ? dock->frameGeometry() : inner;
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    const int least =
+        std::max(dock->minimumHeight(), dock->minimumSizeHint().height()) + margins.top() + margins.bottom();
+    const QMainWindow *owner = host(window);
+    const QRect target = FrameClearOf(frame, editor, least, AvailableScreenArea(owner),
+                                      owner->geometry().marginsAdded(WindowFrameMargins(*owner)))
+                             .marginsRemoved(margins);
+    if (target == inner)
+        return;
+    const bool was = movingByCode_;
+    movingByCode_ = true;
+    dock->setGeometry(target);
+    movingByCode_ = was;
 }
 
 void TFormListeOperateurs::SetToolWindowVisible(bool visible)

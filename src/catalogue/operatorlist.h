@@ -24,6 +24,7 @@ class QDropEvent;
 class QMainWindow;
 class QMenu;
 class QMouseEvent;
+class QTimer;
 class QTextEdit;
 class QToolBar;
 class QTreeWidget;
@@ -243,10 +244,16 @@ private:
     QMainWindow *host(int window) const;
     void placeIn(int window);
     void topLevelChanged(bool floating);
+    // The floating list kept off the entry row of the window it floats over (its entry box, its
+    // buttons, the calculator's x/y panel, a graph window's docked view of all entries): a tool
+    // window stays above that window and would take its clicks. Judged once the user lets the
+    // list go.
+    void keepClearOfRow();
     void setSuppress(int window, bool on);
     void clearAllSuppress();
 
     bool alive() const { return TreeViewListeOperateurs != nullptr; }
+    QTimer *clearOfRow_ = nullptr;
     int CurrentHost_ = -1;
     int PendingTargetWidth_ = 0;
     bool movingByCode_ = false;

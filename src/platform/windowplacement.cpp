@@ -641,6 +641,11 @@ void setFrameMarginsSource(FrameMarginsSource source)
     frameMarginsSource() = std::move(source);
 }
 
+QMargins WindowFrameMargins(const QWidget &window)
+{
+    return expectedMargins(window);
+}
+
 QSize SizeGivenByPlacement(const QWidget &window)
 {
     const auto p = placements().constFind(&window);

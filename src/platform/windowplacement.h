@@ -58,6 +58,11 @@ void PlaceAtTopRight(QWidget &window, int margin);
 // the dialog type) shown without a place of its own opens so over its parent's window.
 void PlaceOver(QWidget &window, const QWidget *owner);
 
+// The margins of the frame the window system draws round the window; while it has told them
+// not yet (a window just shown, or being framed again), those of another window of the program,
+// of its kind when there is one: where the window's frame will lie.
+QMargins WindowFrameMargins(const QWidget &window);
+
 // The inner size the placement last gave the window, making it smaller to fit the area or to
 // keep the title bar of another window within reach; an invalid size when it has given none
 // since the window last showed. A window telling the user's sizing from its own takes it as its

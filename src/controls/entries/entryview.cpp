@@ -14,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -34,6 +33,7 @@
 #include "platform/eventhook.h"
 #include "platform/richprint.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 #include "values/numbertext.h"
 
 namespace jorvane {
@@ -165,7 +165,10 @@ TViewRoom ViewRoom(const TViewRoomInput &in)
     if (in.MiddleHeight - need >= MiddlePanelFloor)
         return out;
     int h = in.OwnerHeight + need + MiddlePanelFloor - in.MiddleHeight + in.SplitterHeight;
-    const int most = in.ScreenHeight + 12;
+    // The window grows no taller than its frame fits in the screen's free area (grown to a
+    // client height of the screen's height + 12, its frame ran past the screen's bottom and cut
+    // the entry row's buttons and the status bar).
+    const int most = in.AreaHeight - in.FrameHeight;
     if (h > most) {
         const int excess = h - most;
         if (!in.GraphOwner) {
@@ -446,6 +449,13 @@ void TFRichEditViewNew::dockingChanged(bool floating)
     if (floating) {
         showSplitter(false);
         showDockPanel(false);
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && !titleDoubleClick_) {
+            // Dragged out of the dock: where the user lets it go decides, beside the row when
+            // near it, else where it is put.
+            magnetised_ = false;
+            movedByOthers(0);
+            return;
+        }
         // Floated from above the entry row, it would stay there and grow over it: it goes just
         // above the row instead, and the owner's layout moving the row takes it along.
         magnet(false);
@@ -483,8 +493,12 @@ void TFRichEditViewNew::makeRoom(bool docking)
     in.ToolHeight = toolHeight_;
     in.MinClientHeight = MinClientHeight;
     in.OwnerHeight = owner_->height();
-    QScreen *screen = owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
-    in.ScreenHeight = screen ? screen->geometry().height() : 768;
+    const QRect area = AvailableScreenArea(owner_);
+    // The frame as the window system draws it (it may not have told it yet for a window just
+    // shown: then as it draws the program's other windows).
+    const QMargins margins = WindowFrameMargins(*owner_);
+    in.FrameHeight = std::max(0, margins.top() + margins.bottom());
+    in.AreaHeight = area.height();
     in.TopPanelHeight = top ? top->height() : 0;
     const TViewRoom room = ViewRoom(in);
     if (!room.Changed)
@@ -493,23 +507,76 @@ void TFRichEditViewNew::makeRoom(bool docking)
     if (top && room.TopPanelHeight != in.TopPanelHeight)
         top->resize(top->width(), qMax(0, room.TopPanelHeight));
     owner_->resize(owner_->width(), room.OwnerHeight);
+    // Grown down past the screen's bottom, the window goes up as far as its frame keeps it on
+    // the screen. (The window placement does so for the program's other sizes, but leaves a
+    // window alone while a mouse button is down, as it is after the double click on the view's
+    // title that docks it.)
+    const int frameTop = owner_->geometry().top() - margins.top();
+    const int up = std::clamp(frameTop + room.OwnerHeight + in.FrameHeight - (area.top() + area.height()), 0,
+                              std::max(0, frameTop - area.top()));
+    if (up > 0)
+        owner_->move(owner_->pos() - QPoint(0, up));
+}
+
+QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner, bool withView)
+{
+    const QWidget *middle = owner ? owner->findChild<QWidget *>(QString::fromLatin1(middleName(list))) : nullptr;
+    if (!middle || !owner->isVisible() || owner->isMinimized() || !middle->isVisible())
+        return QRect();
+    QRect area(middle->mapToGlobal(QPoint(0, 0)), middle->size());
+    if (graphOwner(list)) {
+        // A graph window's editor panel also holds the view's dock and its splitter, when shown.
+        for (const char *name : {panelName(list), "MySplitterView"}) {
+            const QWidget *w = owner->findChild<QWidget *>(QString::fromLatin1(name));
+            if (!withView && w && w->isVisibleTo(middle) && middle->isAncestorOf(w))
+                area.setTop(std::max(area.top(), w->mapToGlobal(QPoint(0, w->height())).y()));
+        }
+    } else if (const QWidget *xy = owner->findChild<QWidget *>(QStringLiteral("PanelXY"));
+               xy && xy->isVisible() && xy->window() == owner) {
+        // The calculator's x/y panel is an entry row of its own, above the entry box (it goes
+        // with the standard functions when they float).
+        area |= QRect(xy->mapToGlobal(QPoint(0, 0)), xy->size());
+    }
+    return area;
+}
+
+QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area,
+                   const QRect &window)
+{
+    if (editor.isEmpty() || !frame.intersects(editor))
+        return frame;
+    QRect f = frame;
+    const auto keptIn = [&area](QRect r) {
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.left() + area.width() - r.width())));
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.top() + area.height() - r.height())));
+        return r;
+    };
+    f.moveLeft(keptIn(f).left());
+    const int least = std::min(std::max(minimumHeight, 1), frame.height());
+    if (f.top() < editor.top() && editor.top() - f.top() >= least) {
+        f.setBottom(editor.top() - 1);
+        return f;
+    }
+    // Beside the window, where the screen has room for it: over none of the window.
+    if (!window.isEmpty()) {
+        if (window.right() + f.width() <= area.right())
+            return keptIn(f.translated(window.right() + 1 - f.left(), 0));
+        if (window.left() - f.width() >= area.left())
+            return keptIn(f.translated(window.left() - f.width() - f.left(), 0));
+    }
+    const int above = editor.top() - area.top();
+    const int under = area.top() + area.height() - (editor.top() + editor.height());
+    const bool down = f.height() > above && (f.height() <= under || under > above);
+    if (f.height() > (down ? under : above))
+        f.setHeight(std::max(least, down ? under : above));
+    f.moveTop(down ? editor.top() + editor.height() : editor.top() - f.height());
+    f.moveTop(std::clamp(f.top(), area.top(), std::max(area.top(), area.top() + area.height() - f.height())));
+    return f;
 }
 
 QRect TFRichEditViewNew::EditorArea() const
 {
-    QWidget *middle = ownerChild(middleName(list_));
-    if (!middle || !owner_->isVisible() || owner_->isMinimized() || !middle->isVisible())
-        return QRect();
-    QRect area(middle->mapToGlobal(QPoint(0, 0)), middle->size());
-    // A graph window's editor panel also holds the view's dock and its splitter, when shown.
-    if (graphOwner(list_)) {
-        for (const char *name : {panelName(list_), "MySplitterView"}) {
-            const QWidget *w = ownerChild(name);
-            if (w && w->isVisibleTo(middle) && middle->isAncestorOf(w))
-                area.setTop(std::max(area.top(), w->mapToGlobal(QPoint(0, w->height())).y()));
-        }
-    }
-    return area;
+    return EntryEditorArea(list_, owner_);
 }
 
 QRect TFRichEditViewNew::toolFrame() const
@@ -664,7 +731,18 @@ void TFRichEditViewNew::PrepareMenu()
 bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Show && watched == TBToolWindow1 && TBToolWindow1->isFloating()) {
+    if ((type == QEvent::MouseButtonDblClick || type == QEvent::NonClientAreaMouseButtonDblClick) &&
+        watched == TBToolWindow1 && !titleDoubleClick_) {
+        // A double click on the title floats the view or docks it, the button still down: no
+        // drag of the user's. Told for this event only.
+        titleDoubleClick_ = true;
+        QTimer::singleShot(0, this, [this] { titleDoubleClick_ = false; });
+    }
+    if (type == QEvent::Show && watched == TBToolWindow1 && TBToolWindow1->isFloating() &&
+        QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // Shown by a drag out of the dock, or again as the drag ends: judged once let go.
+        movedByOthers(0);
+    } else if (type == QEvent::Show && watched == TBToolWindow1 && TBToolWindow1->isFloating()) {
         // Shown again floating: back beside the editor area when it was there or comes near it.
         const QRect editor = EditorArea();
         if (magnetised_)

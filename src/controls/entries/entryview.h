@@ -68,8 +68,9 @@ struct TViewRoomInput {
     int SplitterHeight = 0;    // the view splitter (S)
     int ToolHeight = 0;        // the tool window (h)
     int MinClientHeight = 50;  // its minimum client height (m)
-    int OwnerHeight = 0;
-    int ScreenHeight = 0;
+    int OwnerHeight = 0;       // the owner's client height
+    int FrameHeight = 0;       // what its frame adds to it (title bar and borders)
+    int AreaHeight = 0;        // the height of the screen's available area
     int TopPanelHeight = 0;    // a graph window's top panel
 };
 struct TViewRoom {
@@ -86,6 +87,19 @@ int ViewHeightAfterSplit(int height, int split, int minClientHeight, int middleH
 // How near a floating view comes to its owner's editor area (the entry box with its buttons)
 // to snap to it.
 constexpr int EntryViewMagnetDistance = 16;
+// The editor area of the window that owns a list of entries, on the screen: its entry box with
+// its buttons (a graph window's below its docked view of all entries, or with it when WithView),
+// and the calculator's x/y panel above it while that panel sits in the window; empty while the
+// window is not shown. What floats over the window keeps off it.
+QRect EntryEditorArea(TEntryViewOwner list, const QWidget *owner, bool withView = false);
+// A floating tool window's frame kept off an editor area (frames in screen coordinates): as it
+// is when it covers none of it; else cut just above the area when it starts above it and keeps
+// MinimumHeight so; else beside Window (the frame of the window the area belongs to), at its
+// right or else its left, where the screen has room for it; else moved whole just above the
+// area, or just below it where only that side has room; else made lower, down to MinimumHeight,
+// on the side with more room. It stays within the screen's available area.
+QRect FrameClearOf(const QRect &frame, const QRect &editor, int minimumHeight, const QRect &area,
+                   const QRect &window = QRect());
 // Where a floating view snaps to its owner's editor area (frames, title bar included, in screen
 // coordinates): just above it, or just below it when Below, with its width, within the screen's
 // available area. Where the side has no room for its height the other side is taken; where
@@ -186,6 +200,7 @@ private:
     bool magnetised_ = false;
     bool magnetBelow_ = false;
     bool magnetPlacing_ = false;
+    bool titleDoubleClick_ = false; // the event handled now is a double click on the title
     bool toolGone_ = false; // the tool window destroyed with the owner's dock
     QRect magnetGiven_; // the tool window's geometry the magnet last gave
     QTimer *moveSettle_ = nullptr;

@@ -3,7 +3,8 @@
 // entry box and its buttons, and being a tool window it stayed above them, taking the clicks
 // meant for the box until it was moved away by hand. It goes beside the entry row instead, with
 // the row's width, when it floats, when it is shown again, and when it is let go near the row;
-// it follows its window while it sticks there.
+// it follows its window while it sticks there. The operator list, floated from a window, keeps
+// off that window's entry row as well.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include "controls/entries/entryview.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "catalogue/operatorlist.h"
 
 using namespace jorvane;
 
@@ -47,6 +49,25 @@ struct Owner {
     QMainWindow *Window;
     QAction *Toggle;
 };
+
+// The shown controls of a window's entry rows: its entry box and buttons, and the calculator's
+// x/y panel (x, y, "=", the result and its C) while it sits in the calculator.
+std::vector<const QWidget *> windowRowControls(const QMainWindow *window)
+{
+    std::vector<const QWidget *> controls;
+    for (const char *name : {"RichEditExpression", "RichEditFonction", "haut", "bas", "cmdExe", "cmdRaz", "ButtonOk",
+                             "effacerentrees", "cmdRichEditFonctionRaz"}) {
+        const QWidget *c = window->findChild<QWidget *>(QLatin1String(name));
+        if (c && c->isVisible() && c->window() == window)
+            controls.push_back(c);
+    }
+    if (const QWidget *xy = window->findChild<QWidget *>(QStringLiteral("PanelXY")); xy && xy->isVisible() &&
+                                                                                     xy->window() == window)
+        for (const char *name : {"LabelX", "Edit1", "LabelY", "Edit2", "Labelegal", "Edit4", "cmdRaz0"})
+            if (const QWidget *c = xy->findChild<QWidget *>(QLatin1String(name)); c && c->isVisible())
+                controls.push_back(c);
+    return controls;
+}
 
 class FloatingViewPlaces : public StartedProgramFixture {
 protected:
@@ -77,19 +98,14 @@ protected:
         ASSERT_TRUE(tool->isVisible());
         const QRect frame = tool->frameGeometry();
         EXPECT_TRUE(screenArea().contains(frame)) << "the view at " << rectText(frame);
-        int seen = 0;
+        const std::vector<const QWidget *> controls = rowControls(o);
         QRect row;
-        for (const char *name : {"RichEditExpression", "RichEditFonction", "haut", "bas", "cmdExe", "cmdRaz", "ButtonOk",
-                                 "effacerentrees", "cmdRichEditFonctionRaz"}) {
-            const QWidget *c = o.Window->findChild<QWidget *>(QLatin1String(name));
-            if (!c || !c->isVisible())
-                continue;
-            ++seen;
+        for (const QWidget *c : controls) {
             row |= onScreen(c);
-            EXPECT_FALSE(frame.intersects(onScreen(c)))
-                << "the view at " << rectText(frame) << " over " << name << " at " << rectText(onScreen(c));
+            EXPECT_FALSE(frame.intersects(onScreen(c))) << "the view at " << rectText(frame) << " over "
+                                                        << c->objectName().toStdString() << " at " << rectText(onScreen(c));
         }
-        EXPECT_GE(seen, 4) << "the entry row's controls";
+        EXPECT_GE(controls.size(), 4u) << "the entry row's controls";
         // Beside the row, across the entry box and its buttons (below it, past the status bars
         // of a graph window's editor).
         if (row.isEmpty())
@@ -124,6 +140,7 @@ protected:
         EXPECT_TRUE(view && view->ToolWindowVisible() && view->Docked()) << o.Name;
         return view;
     }
+    static std::vector<const QWidget *> rowControls(const Owner &o) { return windowRowControls(o.Window); }
     static QAbstractButton *floatButton(const QDockWidget *tool)
     {
         return tool->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_floatbutton"));
@@ -314,6 +331,176 @@ TEST_F(FloatingViewPlaces, TheCalculatorsViewKeptOverTheRowStartsBesideIt)
             EXPECT_EQ(tool->geometry(), c.Kept) << "the view at " << rectText(tool->geometry());
             EXPECT_FALSE(view->Magnetised());
         }
+    }
+}
+
+// A docked view put back in its dock from floating (a double click on its title, the mouse
+// button still down as the window grows) leaves its graph window whole on the screen, its entry
+// row whole under the docked view: the window once grew to the screen's height + 12 pixels
+// without its frame, its frame past the screen's bottom, the C button and the status row cut
+// and the 3D window's entry row wholly off.
+TEST_F(FloatingViewPlaces, AViewPutBackInItsDockLeavesItsWindowOnTheScreen)
+{
+    std::vector<Owner> owners = everyOwner();
+    for (const Owner &o : owners) {
+        if (o.List == evCalculator)
+            continue;
+        SCOPED_TRACE(o.Name);
+        TFRichEditViewNew *view = showDocked(o);
+        ASSERT_TRUE(view);
+        QDockWidget *tool = view->TBToolWindow1;
+        QAbstractButton *button = floatButton(tool);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        LetEventsThroughFor(200);
+        ASSERT_TRUE(tool->isFloating());
+        // The double click on the floating title: the button held while the view docks.
+        QWidget *pressed = view->RichEditView->viewport();
+        QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+        view->SetFloating(false);
+        LetEventsThroughFor(200);
+        QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        LetEventsThroughFor(300);
+        ASSERT_TRUE(view->Docked() && view->ToolWindowVisible());
+        const QRect frame = o.Window->frameGeometry();
+        EXPECT_TRUE(screenArea().contains(frame)) << "the window at " << rectText(frame);
+        const QWidget *panel = o.Window->findChild<QWidget *>(QStringLiteral("PanelHautBasView"));
+        ASSERT_TRUE(panel && panel->isVisible());
+        const std::vector<const QWidget *> controls = rowControls(o);
+        EXPECT_GE(controls.size(), 4u);
+        for (const QWidget *c : controls) {
+            const std::string name = c->objectName().toStdString();
+            // Whole in its window (no panel cuts it), and the window on the screen.
+            const QRect r = onScreen(c);
+            QRect shown = r;
+            for (const QWidget *p = c->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+                shown &= onScreen(p);
+            EXPECT_EQ(shown, r) << name << " at " << rectText(r) << ", seen " << rectText(shown);
+            EXPECT_TRUE(screenArea().contains(r)) << name << " at " << rectText(r);
+            EXPECT_FALSE(onScreen(panel).intersects(r))
+                << name << " at " << rectText(r) << " under the view at " << rectText(onScreen(panel));
+        }
+        o.Toggle->trigger(); // the next window's view alone
+        LetEventsThroughFor(100);
+    }
+}
+
+// A view dragged out of its dock and let go away from the entry row stays where it is let go,
+// and no longer follows its window; let go over the row, it goes beside it. The end of the drag
+// shows the window again, as Qt does on X11, where it gives it back to the window manager: the
+// view once took that for a show of a view stuck to the row, and went back over it.
+TEST_F(FloatingViewPlaces, AViewDraggedOutOfItsDockStaysWhereItIsLetGo)
+{
+    for (const Owner &o : everyOwner()) {
+        for (const bool away : {true, false}) {
+            SCOPED_TRACE(std::string(o.Name) + (away ? ", let go away from the row" : ", let go over the row"));
+            TFRichEditViewNew *view = showDocked(o);
+            ASSERT_TRUE(view);
+            QDockWidget *tool = view->TBToolWindow1;
+            const QWidget *box = entryBox(o);
+            ASSERT_TRUE(box);
+            // Taken by its title: the drag undocks it and carries it.
+            QTest::mousePress(tool, Qt::LeftButton, Qt::NoModifier, QPoint(12, 6));
+            ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+            view->SetFloating(true);
+            LetEventsThroughFor(100);
+            ASSERT_TRUE(tool->isFloating());
+            const QRect area = screenArea();
+            const bool top = onScreen(box).center().y() > area.center().y();
+            tool->resize(tool->minimumSizeHint().expandedTo(tool->minimumSize()));
+            const QSize size = tool->frameGeometry().size();
+            const QPoint to = away ? QPoint(area.left(), top ? area.top() : area.bottom() + 1 - size.height())
+                                   : onScreen(box).topLeft();
+            tool->move(to);
+            LetEventsThroughFor(100);
+            const QRect put = tool->frameGeometry();
+            ASSERT_EQ(NearEditor(put, view->EditorArea()), !away) << "the test's place " << rectText(put);
+            tool->hide();
+            tool->show();
+            QTest::mouseRelease(tool, Qt::LeftButton, Qt::NoModifier, QPoint(12, 6));
+            LetEventsThroughFor(600);
+            if (away) {
+                EXPECT_EQ(tool->frameGeometry(), put)
+                    << "let go at " << rectText(put) << ", now at " << rectText(tool->frameGeometry());
+                EXPECT_FALSE(view->Magnetised());
+                expectFollowsItsOwner(o, false);
+            } else {
+                expectRowClear(o, "let go over the entry box");
+                EXPECT_TRUE(view->Magnetised());
+                expectFollowsItsOwner(o, true);
+            }
+            view->SetFloating(false);
+            LetEventsThroughFor(200);
+        }
+    }
+}
+
+// The operator list docked in a window and floated by its button leaves the window's entry row
+// free, and the view of all entries docked above it (a tool window stays above its window and
+// takes its clicks): it once stayed where it was docked while the window shrank back under it,
+// over Ok, effacer and C, and a click on Ok went into the list. Shown again, or let go over the
+// row, it keeps off the row too; the window stays on the screen.
+TEST_F(FloatingViewPlaces, TheOperatorListFloatedFromAWindowLeavesItsRowFree)
+{
+    for (const Owner &o : everyOwner()) {
+        SCOPED_TRACE(o.Name);
+        ASSERT_TRUE(showDocked(o));
+        auto *toggle = o.Window->findChild<QAction *>(QStringLiteral("TBItemListeOperateurs"));
+        ASSERT_TRUE(toggle);
+        toggle->trigger();
+        LetEventsThroughFor(300);
+        TFormListeOperateurs *list = FormListeOperateurs();
+        ASSERT_TRUE(list && list->TBToolWindowListeOperateurs);
+        QDockWidget *tool = list->TBToolWindowListeOperateurs;
+        ASSERT_TRUE(tool->isVisible() && !tool->isFloating() && o.Window->isAncestorOf(tool));
+        const auto expectClear = [&](const std::string &what) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(tool->isFloating() && tool->isVisible());
+            const QRect frame = tool->frameGeometry();
+            EXPECT_TRUE(screenArea().contains(frame)) << "the list at " << rectText(frame);
+            EXPECT_TRUE(screenArea().contains(o.Window->frameGeometry()))
+                << "the window at " << rectText(o.Window->frameGeometry());
+            std::vector<const QWidget *> controls = rowControls(o);
+            EXPECT_GE(controls.size(), 4u);
+            const QWidget *view = o.Window->findChild<QWidget *>(
+                QLatin1String(o.List == evCalculator ? "PanelHautMilieuView" : "PanelHautBasView"));
+            EXPECT_TRUE(view && view->isVisible());
+            if (view && view->isVisible())
+                controls.push_back(view);
+            for (const QWidget *c : controls)
+                EXPECT_FALSE(frame.intersects(onScreen(c))) << "the list at " << rectText(frame) << " over "
+                                                            << c->objectName().toStdString() << " at "
+                                                            << rectText(onScreen(c));
+        };
+        QAbstractButton *button = floatButton(tool);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        LetEventsThroughFor(600);
+        expectClear("floated by its button");
+        // Closed by its close box and shown again floating (as a start shows it where the last
+        // run left it; the window's toggle docks it again).
+        tool->close();
+        LetEventsThroughFor(100);
+        ASSERT_FALSE(tool->isVisible());
+        list->SetToolWindowVisible(true);
+        LetEventsThroughFor(600);
+        expectClear("closed and shown again");
+        // Taken by the user and let go over the window's Ok button.
+        const QWidget *ok =
+            o.Window->findChild<QWidget *>(QLatin1String(o.List == evCalculator ? "cmdExe" : "ButtonOk"));
+        ASSERT_TRUE(ok && ok->isVisible());
+        QTest::mousePress(list->TreeViewListeOperateurs->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        tool->move(onScreen(ok).center() - QPoint(tool->frameGeometry().width() / 2, 20));
+        LetEventsThroughFor(200);
+        ASSERT_TRUE(tool->frameGeometry().intersects(onScreen(ok))) << "the test's place";
+        QTest::mouseRelease(list->TreeViewListeOperateurs->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        LetEventsThroughFor(600);
+        expectClear("let go over Ok");
+        // Closed: the next window's toggle docks it there.
+        tool->close();
+        LetEventsThroughFor(200);
+        EXPECT_FALSE(tool->isVisible());
     }
 }
 

@@ -408,26 +408,31 @@ TEST_F(OwnerTest, NextOccurrenceWaitsForASearchTextAndMenuRules)
 
 TEST(EntryViewRoom, TheMiddlePanelKeeps105PixelsWithinTheScreen)
 {
-    // Graph owner, docking / visible; bevel 2; P 0; S 7; m 50.
+    // Bevel 2; P 0; S 7; m 50; a screen whose free area is 1000 pixels high, a frame of 25
+    // (title bar and borders): the window's client height goes up to 975, never its frame past
+    // the screen.
     const struct {
         bool Graph, Docking;
-        int M, H, Owner, Screen, Top;
+        int M, H, Owner, Top;
         bool Changed;
         int NewOwner, NewH, NewTop;
     } cases[] = {
         // Room enough: nothing moves (105 + need = 105 + 150 + 6).
-        {false, true, 261, 150, 500, 1000, 0, false, 500, 150, 0},
+        {false, true, 261, 150, 500, 0, false, 500, 150, 0},
         // The window grows by what the middle panel lacks, plus the splitter.
-        {false, true, 200, 150, 500, 1000, 0, true, 500 + 156 + 105 - 200 + 7, 150, 0},
-        // Up to the screen height + 12; the view is shortened by the rest.
-        {false, true, 200, 150, 1000, 1000, 0, true, 1012, 150 - (1068 - 1012), 0},
+        {false, true, 200, 150, 500, 0, true, 500 + 156 + 105 - 200 + 7, 150, 0},
+        // Up to its frame filling the screen's height; the view is shortened by the rest.
+        {false, true, 200, 150, 950, 0, true, 975, 150 - (1018 - 975), 0},
+        {false, true, 200, 150, 975, 0, true, 975, 150 - 68, 0},
+        // Just at the height its frame fills.
+        {false, true, 200, 150, 907, 0, true, 975, 150, 0},
         // A graph window becoming visible needs no 4-pixel border.
-        {true, false, 200, 150, 500, 1000, 300, true, 500 + 152 + 105 - 200 + 7, 150, 300},
+        {true, false, 200, 150, 500, 300, true, 500 + 152 + 105 - 200 + 7, 150, 300},
         // A graph window whose view can lose the excess keeps its top panel.
-        {true, true, 200, 150, 1000, 1000, 300, true, 1012, 94, 300},
+        {true, true, 200, 150, 975, 300, true, 975, 82, 300},
         // Otherwise its top panel gives (least + S) and the view keeps its minimum.
-        {true, true, 100, 150, 1000, 1000, 300, true, 1012, 50, 300 - (56 + 7)},
-        {true, false, 100, 150, 1000, 1000, 300, true, 1012, 54, 300 - (56 + 7)},
+        {true, true, 100, 150, 975, 300, true, 975, 50, 300 - (56 + 7)},
+        {true, false, 100, 150, 975, 300, true, 975, 54, 300 - (56 + 7)},
     };
     for (const auto &c : cases) {
         TViewRoomInput in;
@@ -440,7 +445,8 @@ TEST(EntryViewRoom, TheMiddlePanelKeeps105PixelsWithinTheScreen)
         in.ToolHeight = c.H;
         in.MinClientHeight = 50;
         in.OwnerHeight = c.Owner;
-        in.ScreenHeight = c.Screen;
+        in.FrameHeight = 25;
+        in.AreaHeight = 1000;
         in.TopPanelHeight = c.Top;
         const TViewRoom r = ViewRoom(in);
         EXPECT_EQ(r.Changed, c.Changed) << c.M << ' ' << c.Owner;
@@ -496,6 +502,50 @@ TEST(EntryViewMagnet, TheViewGoesBesideTheEditorWithItsWidth)
     };
     for (const auto &c : cases)
         EXPECT_EQ(MagnetFrame(c.Editor, c.Height, c.Least, c.Area, c.Below), c.Expected) << c.Case;
+}
+
+// A floating tool window (the operator list) that covers an editor area is kept off it: cut
+// just above it when it starts above and keeps its least height, else beside the window where
+// the screen has room, else moved whole beside the area, above first, lowered to the larger room
+// where neither side holds it; one that covers none of it stays as it is.
+TEST(EntryViewMagnet, AToolWindowIsKeptOffTheEditorArea)
+{
+    const QRect laptop(0, 0, 1366, 768), small(0, 0, 800, 600);
+    const struct {
+        const char *Case;
+        QRect Frame, Editor;
+        int Least;
+        QRect Area, Expected;
+        QRect Window = QRect();
+    } cases[] = {
+        {"clear of it", QRect(1300, 100, 200, 100), QRect(0, 600, 1366, 100), 60, laptop, QRect(1300, 100, 200, 100)},
+        {"no editor shown", QRect(0, 620, 200, 100), QRect(), 60, laptop, QRect(0, 620, 200, 100)},
+        {"down over the row, cut above it", QRect(1157, 87, 199, 681), QRect(500, 596, 850, 200), 150, laptop,
+         QRect(1157, 87, 199, 509)},
+        {"cut too low, moved above whole", QRect(100, 550, 200, 300), QRect(0, 600, 800, 100), 100, laptop,
+         QRect(100, 300, 200, 300)},
+        {"over the row, moved above", QRect(100, 620, 200, 100), QRect(0, 600, 800, 100), 60, laptop,
+         QRect(100, 500, 200, 100)},
+        {"no room above, below", QRect(0, 50, 200, 200), QRect(0, 10, 800, 100), 60, laptop, QRect(0, 110, 200, 200)},
+        {"lowered to the larger room", QRect(0, 300, 100, 300), QRect(0, 200, 800, 250), 60, small,
+         QRect(0, 0, 100, 200)},
+        {"never below its least", QRect(0, 100, 100, 100), QRect(0, 40, 800, 530), 60, small, QRect(0, 0, 100, 60)},
+        {"past the screen's right edge", QRect(1300, 620, 200, 100), QRect(0, 600, 1366, 100), 60, laptop,
+         QRect(1166, 500, 200, 100)},
+        // A calculator of 685 pixels in the middle of the screen, its rows from 355 down.
+        {"cut too low, beside its window at the right", QRect(542, 190, 195, 420), QRect(301, 355, 680, 310), 250,
+         QRect(0, 0, 1280, 800), QRect(983, 190, 195, 420), QRect(298, 141, 685, 583)},
+        {"no room at the right, at the left", QRect(542, 190, 195, 420), QRect(501, 355, 680, 310), 250,
+         QRect(0, 0, 1280, 800), QRect(303, 190, 195, 420), QRect(498, 141, 685, 583)},
+        {"beside its window, within the screen", QRect(542, 500, 195, 420), QRect(301, 555, 680, 100), 250,
+         QRect(0, 0, 1280, 800), QRect(983, 380, 195, 420), QRect(298, 141, 685, 583)},
+        {"no room beside a window as wide as the screen", QRect(1157, 600, 199, 300), QRect(500, 596, 850, 150),
+         150, laptop, QRect(1157, 296, 199, 300), QRect(-1, 0, 1368, 768)},
+    };
+    for (const auto &c : cases) {
+        const QRect r = FrameClearOf(c.Frame, c.Editor, c.Least, c.Area, c.Window);
+        EXPECT_EQ(r, c.Expected) << c.Case << ": " << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+    }
 }
 
 TEST(EntryViewMagnet, NearMeansOverOrLessThanTheMagnetsDistanceAway)
