@@ -864,7 +864,7 @@ public:
             *TBItemOperatorsDescription2 = nullptr, *TBItemListeOperateurs = nullptr,
             *TBItemListeOperateursMenu1 = nullptr, *TBItemListeOperateursMenu2 = nullptr,
             *OcmdFHistorique = nullptr, *Historique1 = nullptr, *TBItemAlgoParameters = nullptr,
-            *TBItemAbout = nullptr, *TBItemAllQuit = nullptr;
+            *TBItem1 = nullptr, *TBItemAbout = nullptr, *TBItemAllQuit = nullptr;
     QPushButton *SpeedButtonPunaise = nullptr;
     bool FunctionNewsPinned = false;
     TOperatorMenuSet operatorMenuSet() const;
