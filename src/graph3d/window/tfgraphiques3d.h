@@ -822,10 +822,12 @@ public:
     class TFLabelsGraph3D *LabelsGraph3D = nullptr;
     // The tool window, made hidden when create and it does not exist (null when it cannot be).
     class TFLabelsGraph3D *LabelsToolWindow3D(bool create);
-    // Shows or hides it; "Graduations et étiquettes" of "&Afficher" is ticked as it is shown.
+    // Shows or hides it; "&Graduations et étiquettes du graphique" of "&Afficher" is ticked as it
+    // is shown.
     void TBItemToolsLabelsGraphClick(bool show);
     QAction *TBItemLabelsGraph = nullptr;
-    // "Fond, fonctions et axes" in "&Afficher": shows or hides the colours tool window.
+    // "&Couleurs et épaisseurs du graphique" in "&Afficher": shows or hides the colours tool
+    // window.
     QAction *TBItemColorsGraph = nullptr;
     // After each full redraw: the tool window's increment edits show the increments in force.
     void RefreshLabelsIncrements();
