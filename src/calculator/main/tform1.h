@@ -321,7 +321,7 @@ public:
     // The recent-files drop-down takes the place of the open button of the window's standard
     // tool bar.
     static void EnableMRUToolBarButton(QWidget *window);
-    // The same in the calculator and in both 2D windows (those that exist), once a recent file
+    // The same in the calculator and in every graph window (those that exist), once a recent file
     // was added to one of the lists, whichever window's command added it.
     static void EnableMRUToolBarButtons();
     void ActionChargerDesFonctionsExecute();
