@@ -16,6 +16,7 @@
 #include "catalogue/typingaids.h"
 #include "documents/calculatorstate.h"
 #include "language/hosts/analysishost.h"
+#include "controls/entries/editfocuswatch.h"
 #include "controls/entries/entrykeys.h"
 #include "language/hosts/entryeditor.h"
 
@@ -572,6 +573,11 @@ protected:
 
 private:
     void buildMenus();
+    // The Edit menu's cut, copy, paste, delete and select all (made with the menus) kept as the
+    // entry box the user is in allows (once the boxes exist).
+    void followEditItems();
+    TEntryEditItems EditItems_;
+    TEntryEditItemsFollower *EditItemsFollower_ = nullptr;
     void buildFontBar();
     QWidget *buildStandards();
     void offersKeypad(QWidget *panel);

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/entries/editfocuswatch.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/popups/toolbaritem.h"
 #include "drawing/arrows/arrowobject.h"
@@ -272,15 +273,9 @@ void TFGraphiques3D::BuildOverlayControls()
         EditKeyReceiverKeyDown(key);
         return true;
     });
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        EditTwinsWatch = std::make_unique<QObject>();
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, EditTwinsWatch.get(),
-                [this] { TBSubMenuItemEditionPopup(); });
-        connect(qApp, &QApplication::focusChanged, EditTwinsWatch.get(), [this](QWidget *, QWidget *now) {
-            if (now != nullptr && now->window() == this)
-                TBSubMenuItemEditionPopup();
-        });
-    }
+    // The tool-bar twins stay visible: they follow the clipboard, the focus and the selection as
+    // they change.
+    EditTwinsWatch = std::make_unique<TEditFocusWatch>(this, [this] { TBSubMenuItemEditionPopup(); });
     WireOverlayHooks3D(*this);
 }
 

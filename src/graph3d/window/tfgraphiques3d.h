@@ -526,8 +526,8 @@ public:
     // Prepares the picture sources of the insert menus.
     void TBSubmenuItemBitMapObjectToolBarPopup();
     QLineEdit *EditKeyReceiver = nullptr; // hidden: has the focus while the graph is selected
-    // Keeps the tool-bar twins of the Edit items following the clipboard and the focus; gone
-    // before the window's controls are.
+    // Keeps the tool-bar twins of the Edit items following the clipboard, the focus and the
+    // focused control's selection; gone before the window's controls are.
     std::unique_ptr<QObject> EditTwinsWatch;
     bool EditKeyReceiverFocused() const;
     void SetEditKeyReceiverFocused();

@@ -18,6 +18,7 @@
 #include "drawing/objects/selectobject.h"
 #include "drawing/text/textobject.h"
 #include "common/files/pictures.h"
+#include "controls/entries/entryrichedit.h"
 #include "controls/pictures/picturesave.h"
 #include "controls/widgets/recentfilelist.h"
 #include "platform/messagedialog.h"
@@ -64,7 +65,8 @@ bool editHoldsFormat(const QMimeData *data, const char *const (&formats)[2])
 
 } // namespace
 
-bool ClipboardHoldsText(const QMimeData *data) { return data && data->hasText(); }
+// Text is pasted as the entries paste it: an empty text is nothing to paste.
+bool ClipboardHoldsText(const QMimeData *data) { return MimeHoldsEntryText(data); }
 bool ClipboardHoldsPicture(const QMimeData *data) { return data && data->hasImage(); }
 
 bool ClipboardHoldsObject(const QMimeData *data, TObjectFormat kind)
