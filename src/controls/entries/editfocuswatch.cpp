@@ -16,9 +16,50 @@
 
 namespace jorvane {
 
+namespace {
+
+bool isMenuWidget(const QWidget *w) { return qobject_cast<const QMenuBar *>(w) || qobject_cast<const QMenu *>(w); }
+
+// The last widget outside the menus that had the focus, in the whole program.
+class TFocusBeforeMenus final : public QObject {
+public:
+    explicit TFocusBeforeMenus(QObject *parent) : QObject(parent)
+    {
+        if (QWidget *now = QApplication::focusWidget(); now && !isMenuWidget(now))
+            last = now;
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && !isMenuWidget(now))
+                last = now;
+        });
+    }
+    QPointer<QWidget> last;
+};
+
+TFocusBeforeMenus *focusBeforeMenus()
+{
+    // Made with the first watch, a child of the application (gone with it).
+    static QPointer<TFocusBeforeMenus> tracker;
+    if (!tracker && qobject_cast<QApplication *>(QCoreApplication::instance()))
+        tracker = new TFocusBeforeMenus(QCoreApplication::instance());
+    return tracker;
+}
+
+} // namespace
+
+QWidget *FocusOutsideMenus()
+{
+    QWidget *now = QApplication::focusWidget();
+    if (!now || !isMenuWidget(now))
+        return now;
+    const TFocusBeforeMenus *before = focusBeforeMenus();
+    QWidget *last = before ? before->last.data() : nullptr;
+    return last && last->window() == now->window() ? last : nullptr;
+}
+
 TEditFocusWatch::TEditFocusWatch(QWidget *window, std::function<void()> refresh, QObject *parent)
     : QObject(parent), window_(window), refresh_(std::move(refresh))
 {
+    focusBeforeMenus();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             connect(clipboard, &QClipboard::dataChanged, this, [this] { refresh_(); });
@@ -34,16 +75,17 @@ void TEditFocusWatch::focusMoved(QWidget *now)
     // Another window's focus, or the whole program leaving the foreground, changes nothing here.
     if (!now || !window_ || now->window() != window_->window())
         return;
-    if (qobject_cast<QMenuBar *>(now) || qobject_cast<QMenu *>(now))
+    if (isMenuWidget(now))
         return;
     focused_ = now;
     disconnect(selection_);
     disconnect(text_);
     // The text matters only as it becomes empty or not: a key into a long entry costs a test.
     const auto followText = [this](auto *edit, auto isEmpty) {
+        using Edit = std::remove_pointer_t<decltype(edit)>;
         empty_ = isEmpty(edit);
-        selection_ = connect(edit, &std::remove_pointer_t<decltype(edit)>::selectionChanged, this, [this] { refresh_(); });
-        text_ = connect(edit, &std::remove_pointer_t<decltype(edit)>::textChanged, this, [this, edit, isEmpty] {
+        selection_ = connect(edit, &Edit::selectionChanged, this, [this] { refresh_(); });
+        text_ = connect(edit, &Edit::textChanged, this, [this, edit, isEmpty] {
             if (isEmpty(edit) != empty_) {
                 empty_ = !empty_;
                 refresh_();

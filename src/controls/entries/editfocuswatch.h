@@ -14,6 +14,11 @@ class QWidget;
 
 namespace jorvane {
 
+// The widget that has the keyboard focus or, while a menu bar or a menu has taken the keys (Alt,
+// or Escape out of a menu, leaves the menu bar with them), the one that had it before and gets it
+// back: the control the edit items of its window act on.
+QWidget *FocusOutsideMenus();
+
 // Runs refresh whenever what a window's edit items depend on changes: the clipboard's contents,
 // the focus moving within the window, and, for the edit control that has the focus there, its
 // selection and its text becoming empty or not. A menu bar or menu of the window taking the keys

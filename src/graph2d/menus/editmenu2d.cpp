@@ -270,7 +270,9 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
     items.Modify = {TBItemModifyObject, TBItemModifyObject2};
     items.Grouping = {TBItemGroupingObject, TBItemGroupingObject2};
     items.Ungrouping = {TBItemUnGroupingObject, TBItemUnGroupingObject2};
-    RefreshEditItems(items, ObjectTables(), GraphFocused(), Core.Functions.FunctionCount() > 0,
+    // The graph is taken as focused while a menu has the keys it had.
+    const bool graphFocused = EditKeyReceiver != nullptr && FocusOutsideMenus() == EditKeyReceiver;
+    RefreshEditItems(items, ObjectTables(), graphFocused, Core.Functions.FunctionCount() > 0,
                      GraphSelectedFlag);
     if (TBSubmenuItemEffacerEntrees && effacerentrees)
         TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());

@@ -297,7 +297,9 @@ void TFGraphiques3D::TBSubMenuItemEditionPopup()
 {
     if (!TBItemCopier1)
         return; // the menus are being built
-    RefreshEditItems(editItems3D(*this), Objects.Tables, EditKeyReceiverFocused(), NbFComposite() > 0,
+    // The graph is taken as focused while a menu has the keys it had.
+    const bool graphFocused = EditKeyReceiver != nullptr && FocusOutsideMenus() == EditKeyReceiver;
+    RefreshEditItems(editItems3D(*this), Objects.Tables, graphFocused, NbFComposite() > 0,
                      GraphSelected);
     if (TBItemCmdRaz && RichEditFonction)
         TBItemCmdRaz->setEnabled(!RichEditFonction->Text().isEmpty());

@@ -18,6 +18,7 @@
 #include "drawing/objects/selectobject.h"
 #include "drawing/text/textobject.h"
 #include "common/files/pictures.h"
+#include "controls/entries/editfocuswatch.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/picturesave.h"
 #include "controls/widgets/recentfilelist.h"
@@ -188,10 +189,11 @@ void LoadObjectPicture(const QString &path, QImage &picture, bool &failed, TRece
 
 namespace {
 
-// The edit control that has the keyboard focus, when it is one.
+// The edit control that has the keyboard focus (the one that had it while a menu has the keys),
+// when it is one.
 QWidget *editFocusedControl()
 {
-    QWidget *w = QApplication::focusWidget();
+    QWidget *w = FocusOutsideMenus();
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
         return w;
     return nullptr;
