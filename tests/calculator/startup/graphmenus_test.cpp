@@ -492,7 +492,8 @@ void expectAbsent(const OfferedItems &items, const MenuItemCase (&cases)[N])
         if (!c.Caption)
             EXPECT_FALSE(items.ByMenu.contains(menu)) << "a menu " << c.Menu;
         else
-            EXPECT_FALSE(items.ByMenu.value(menu).contains(QString::fromUtf8(c.Caption))) << c.Menu << ": " << c.Caption;
+            EXPECT_FALSE(items.ByMenu.value(menu).contains(QString::fromUtf8(c.Caption)))
+                << c.Menu << ": " << c.Caption;
     }
 }
 
@@ -591,8 +592,9 @@ TEST_F(GraphMenus, The2DColoursSubmenuOfOutilsHoldsTheColoursItems)
         QMenu *colours = w->TBSubmenuItemMenuColorsGraph;
         clickItem(w->TBSubMenuItemOutils, colours->menuAction());
         ASSERT_TRUE(WaitUntil([colours] { return colours->isVisible(); }));
-        const QStringList expected{QStringLiteral("Arrière plan"), QStringLiteral("Grille"), QStringLiteral("Fonctions"),
-                                   QStringLiteral("Axe X"), QStringLiteral("Axe Y"), QStringLiteral("Outil")};
+        const QStringList expected{QStringLiteral("Arrière plan"), QStringLiteral("Grille"),
+                                   QStringLiteral("Fonctions"),    QStringLiteral("Axe X"),
+                                   QStringLiteral("Axe Y"),        QStringLiteral("Outil")};
         EXPECT_EQ(captions(colours), expected);
         EXPECT_EQ(colours->actions(), w->TBItemToolsColorsGraph->actions());
         // "Arrière plan": the palette's swatches.
@@ -674,8 +676,10 @@ TEST_F(GraphMenus, The3DShowMenuItemsAct)
             QAction *Item;
             std::function<bool()> Shown;
         } tools[] = {
-            {w->TBItemLabelsGraph, [w] { return w->LabelsToolWindow3D(false) && w->LabelsToolWindow3D(false)->ToolWindowVisible(); }},
-            {w->TBItemColorsGraph, [w] { return w->ColorsGraph3D(false) && w->ColorsGraph3D(false)->ToolWindowVisible(); }},
+            {w->TBItemLabelsGraph,
+             [w] { return w->LabelsToolWindow3D(false) && w->LabelsToolWindow3D(false)->ToolWindowVisible(); }},
+            {w->TBItemColorsGraph,
+             [w] { return w->ColorsGraph3D(false) && w->ColorsGraph3D(false)->ToolWindowVisible(); }},
         };
         for (const auto &t : tools) {
             SCOPED_TRACE(t.Item->text().toStdString());

@@ -149,7 +149,8 @@ void focusByClick(QWidget *window, QWidget *target)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
-    ASSERT_TRUE(WaitUntil([target] { return target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(WaitUntil(
+        [target] { return target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()); }));
 }
 
 } // namespace
@@ -327,6 +328,19 @@ TEST_F(OfferedCommands, TheGraphWindowsOfferNoPasteOfAnEmptyText)
         QTest::keyClick(w.Entry, Qt::Key_Home, Qt::ShiftModifier);
         ASSERT_TRUE(w.Entry->textCursor().hasSelection());
         EXPECT_TRUE(w.CopyTwin->isEnabled()) << "selection";
+        // Escape out of the Edit menu leaves the keys with the menu bar; opened again, the menu
+        // offers what the entry, which gets them back, allows.
+        QMenuBar *bar = w.Self->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.Edit->menuAction()).center());
+        ASSERT_TRUE(WaitUntil([&w] { return QApplication::activePopupWidget() == w.Edit; }));
+        QTest::keyClick(w.Edit, Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        emit w.Edit->aboutToShow();
+        EXPECT_TRUE(w.CopyTwin->isEnabled()) << "selection, the menu bar having the keys";
+        emit w.Edit->aboutToHide();
+        QTest::keyClick(bar, Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([&w] { return w.Entry->hasFocus(); }));
         QTest::keyClick(w.Entry, Qt::Key_End);
         EXPECT_FALSE(w.CopyTwin->isEnabled()) << "selection gone";
     }
