@@ -21,6 +21,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <vector>
 
 #include "startfixture.h"
 #include "controls/entries/entryrichedit.h"
@@ -51,6 +52,32 @@ void offeredTypeLine(TEntryRichEdit *e, const QString &text)
     e->Clear();
     QTest::keyClicks(e, text);
     QTest::keyClick(e, Qt::Key_Return);
+}
+
+// What the clipboard is given in turn, and whether a paste of text is offered then.
+struct ClipboardCase {
+    const char *Name;
+    std::function<void()> Put;
+    bool Offered;
+};
+
+std::vector<ClipboardCase> clipboardCases()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    const auto picture = [] {
+        auto *data = new QMimeData;
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        data->setImageData(image);
+        return data;
+    };
+    return {
+        {"empty", [clipboard] { clipboard->clear(); }, false},
+        {"text", [clipboard] { clipboard->setText(QStringLiteral("12+3")); }, true},
+        {"a picture", [clipboard, picture] { clipboard->setMimeData(picture()); }, false},
+        {"an empty text", [clipboard] { clipboard->setText(QString()); }, false},
+        {"text again", [clipboard] { clipboard->setText(QStringLiteral("kd*2")); }, true},
+    };
 }
 
 class OfferedCommands : public StartedProgramFixture {
@@ -88,31 +115,17 @@ TEST_F(OfferedCommands, ThePasteItemsFollowTheClipboard)
     ASSERT_NE(calc, nullptr);
     QAction *paste = offeredEditItem(calc, "Coller1");
     ASSERT_NE(paste, nullptr);
-    QClipboard *clipboard = QApplication::clipboard();
     const auto popupPaste = [](TFGraphiques3D *w) {
         w->RichEditFonctionMouseDown(QPoint(2, 2), false);
         QAction *a = w->findChild<QAction *>(QStringLiteral("TBItemPopupPaste"));
         return a && a->isEnabled();
     };
-    const auto picture = [] {
-        auto *data = new QMimeData;
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        data->setImageData(image);
-        return data;
-    };
-    const struct {
-        const char *Name;
-        std::function<void()> Put;
-        bool Offered;
-    } cases[] = {
-        {"empty", [clipboard] { clipboard->clear(); }, false},
-        {"text", [clipboard] { clipboard->setText(QStringLiteral("12+3")); }, true},
-        {"a picture", [clipboard, picture] { clipboard->setMimeData(picture()); }, false},
-        {"an empty text", [clipboard] { clipboard->setText(QString()); }, false},
-        {"text again", [clipboard] { clipboard->setText(QStringLiteral("kd*2")); }, true},
-    };
-    for (const auto &c : cases) {
+    // The user in the calculator's entry, which takes what is pasted.
+    TEntryRichEdit *box = calc->RichEditExpression_;
+    calc->activateWindow();
+    box->setFocus();
+    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
+    for (const ClipboardCase &c : clipboardCases()) {
         c.Put();
         // No menu opened: the item is already as the clipboard says.
         EXPECT_EQ(paste->isEnabled(), c.Offered) << c.Name;
@@ -120,10 +133,6 @@ TEST_F(OfferedCommands, ThePasteItemsFollowTheClipboard)
             EXPECT_EQ(popupPaste(w), c.Offered) << c.Name << " " << w->windowTitle().toStdString();
     }
     // Offered, it pastes into the focused box.
-    TEntryRichEdit *box = calc->RichEditExpression_;
-    calc->activateWindow();
-    box->setFocus();
-    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
     box->Clear();
     ASSERT_TRUE(paste->isEnabled());
     paste->trigger();
@@ -229,38 +238,20 @@ TEST_F(OfferedCommands, TheHistorysPasteIsOfferedWithTextToPaste)
     TFHistorique *h = FHistoriqueRef();
     ASSERT_NE(h, nullptr);
     focusByClick(h, h->RichEditHistorique->viewport());
-    QClipboard *clipboard = QApplication::clipboard();
     QAction *paste = h->EditPaste1;
-    const auto picture = [] {
-        auto *data = new QMimeData;
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        data->setImageData(image);
-        return data;
-    };
-    const struct {
-        const char *Name;
-        std::function<void()> Put;
-        bool Offered;
-    } cases[] = {
-        {"empty", [clipboard] { clipboard->clear(); }, false},
-        {"an empty text", [clipboard] { clipboard->setText(QString()); }, false},
-        {"a picture", [clipboard, picture] { clipboard->setMimeData(picture()); }, false},
-        {"text", [clipboard] { clipboard->setText(QStringLiteral("kz+1")); }, true},
-    };
-    for (const auto &c : cases) {
+    for (const ClipboardCase &c : clipboardCases()) {
         c.Put();
         EXPECT_EQ(paste->isEnabled(), c.Offered) << c.Name;
     }
     h->RichEditHistorique->clear();
     paste->trigger();
-    EXPECT_EQ(h->RichEditHistorique->toPlainText(), QStringLiteral("kz+1"));
+    EXPECT_EQ(h->RichEditHistorique->toPlainText(), QStringLiteral("kd*2"));
     // The focus on the window's "Fermer" button (as Tab takes it there).
     h->cmdExit->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(WaitUntil([h] { return h->cmdExit->hasFocus(); }));
     EXPECT_FALSE(paste->isEnabled()) << "focus out of the history";
     paste->trigger();
-    EXPECT_EQ(h->RichEditHistorique->toPlainText(), QStringLiteral("kz+1"));
+    EXPECT_EQ(h->RichEditHistorique->toPlainText(), QStringLiteral("kd*2"));
 }
 
 // In the four graph windows an empty text on the clipboard is nothing to paste: "Co&ller" and
