@@ -3,7 +3,7 @@
 // "Graphique 3D" items of the 2D window, a pad taken by a 3D window leaves the 2D window, a
 // constant item of the 3D window opens the dialog of the main 2D window, the surface dialog
 // takes the pictures of the 2D graph, the document's properties count the 3D windows, and the
-// value viewer of the Tableaux menu shows each node's value beside the coordinates it was taken at.
+// value viewer of the Afficher menu shows each node's value beside the coordinates it was taken at.
 #include "../graph3d/closing3dfixture.h"
 #include "../graph3d/displaycommands3dfixture.h"
 #include "../graph3d/gldocument3dfixture.h"
@@ -465,7 +465,7 @@ TEST_F(GLDocument3DTest, ThePropertiesCountASurfaceRefusedForItsPointsAsNotDrawn
     EXPECT_EQ(drawnFunctions(), QStringLiteral("1"));
 }
 
-// The viewer the Tableaux menu opens shows each node's value, to every digit it prints, beside
+// The viewer the Afficher menu opens shows each node's value, to every digit it prints, beside
 // the coordinates it was taken at: surfaces whose values tell where they were sampled and how,
 // drawn one after the other, then the first again over a domain moved by less than a
 // hundred-thousandth of its bounds through its domain dialog, and ln(x·y) over a domain whose
@@ -517,7 +517,7 @@ TEST_F(GLSampledTables3DTest, TheViewerShowsTheValuesAtTheCoordinatesItPrints)
     w.size(160, 120);
     QMenu *tables = nullptr;
     for (QAction *a : w->menuBar()->actions())
-        if (a->menu() && a->text() == QStringLiteral("Tableaux"))
+        if (a->menu() && a->text() == QStringLiteral("&Afficher"))
             tables = a->menu();
     ASSERT_NE(tables, nullptr);
     for (const TSampledTableCase &c : SampledTableCases) {

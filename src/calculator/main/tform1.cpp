@@ -199,6 +199,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     mainLayout->addWidget(label);
     mainLayout->addWidget(buildEntryPanel(), 1);
     mainLayout->addWidget(buildStatusPanel());
+    followEditItems();
 
     TimerStart = new QTimer(this);
     TimerStart->setObjectName(QStringLiteral("TimerStart"));
@@ -254,6 +255,9 @@ TForm1::TForm1(TFormData *data) : data_(data)
 
 TForm1::~TForm1()
 {
+    // The boxes signal as they go: the items no longer follow them.
+    delete EditItemsFollower_;
+    EditItemsFollower_ = nullptr;
     FreeEraseAndRename();
     FreeOperatorList();
     PadDescriptionCommand() = nullptr;

@@ -16,6 +16,7 @@
 #include "catalogue/typingaids.h"
 #include "documents/calculatorstate.h"
 #include "language/hosts/analysishost.h"
+#include "controls/entries/editfocuswatch.h"
 #include "controls/entries/entrykeys.h"
 #include "language/hosts/entryeditor.h"
 
@@ -321,7 +322,7 @@ public:
     // The recent-files drop-down takes the place of the open button of the window's standard
     // tool bar.
     static void EnableMRUToolBarButton(QWidget *window);
-    // The same in the calculator and in both 2D windows (those that exist), once a recent file
+    // The same in the calculator and in every graph window (those that exist), once a recent file
     // was added to one of the lists, whichever window's command added it.
     static void EnableMRUToolBarButtons();
     void ActionChargerDesFonctionsExecute();
@@ -572,6 +573,11 @@ protected:
 
 private:
     void buildMenus();
+    // The Edit menu's cut, copy, paste, delete and select all (made with the menus) kept as the
+    // entry box the user is in allows (once the boxes exist).
+    void followEditItems();
+    TEntryEditItems EditItems_;
+    TEntryEditItemsFollower *EditItemsFollower_ = nullptr;
     void buildFontBar();
     QWidget *buildStandards();
     void offersKeypad(QWidget *panel);

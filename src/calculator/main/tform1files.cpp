@@ -352,7 +352,8 @@ void TForm1::EnableMRUToolBarButton(QWidget *window)
 
 void TForm1::EnableMRUToolBarButtons()
 {
-    for (QWidget *w : QList<QWidget *>{Form1(), FGraphiques(), FGraphiquesClone()})
+    for (QWidget *w :
+         QList<QWidget *>{Form1(), FGraphiques(), FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()})
         if (w)
             ShowRecentFilesButton(w);
 }

@@ -30,6 +30,7 @@
 #include "catalogue/operatorpads.h"
 #include "common/program/dialogs.h"
 #include "common/program/options.h"
+#include "controls/entries/editfocuswatch.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/widgets/recentfilelist.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -173,46 +174,32 @@ void TForm1::buildMenus()
     TBSubMenuItemEdition = bar->addMenu(QStringLiteral("&Edition"));
     QMenu *edit = TBSubMenuItemEdition;
     edit->setObjectName(QStringLiteral("TBSubMenuItemEdition"));
-    auto focusedEdit = [this]() -> TEntryRichEdit * {
-        for (TEntryRichEdit *e : {RichEditExpression_, Edit1_, Edit2_, Edit3_, Edit4_})
-            if (e->hasFocus())
-                return e;
-        return nullptr;
-    };
     QAction *cut = menuItem(edit, QStringLiteral("Couper1"), QStringLiteral("Co&uper"), true);
     QAction *copy = menuItem(edit, QStringLiteral("Copier1"), QStringLiteral("&Copier"), true);
     QAction *paste = menuItem(edit, QStringLiteral("Coller1"), QStringLiteral("Co&ller"), true);
     QAction *del = menuItem(edit, QStringLiteral("Supprimer1"), QStringLiteral("S&upprimer"), true);
     QAction *all = menuItem(edit, QStringLiteral("ToutSelectionner1"), QStringLiteral("&Tout sélectionner"), true);
-    connect(cut, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->cut(); });
-    connect(copy, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->copy(); });
-    connect(paste, &QAction::triggered, this, [=, this] {
-        if (auto *e = focusedEdit(); e && !e->isReadOnly() && e != Edit3_ && e != Edit4_)
+    // They act on the entry box the user is in, offered exactly when they can (followEditItems).
+    EditItems_ = {cut, copy, paste, del, all};
+    const auto target = [this] { return EditItemsFollower_ ? EditItemsFollower_->Target() : nullptr; };
+    connect(cut, &QAction::triggered, this, [target] { if (auto *e = target()) e->cut(); });
+    connect(copy, &QAction::triggered, this, [target] { if (auto *e = target()) e->copy(); });
+    connect(paste, &QAction::triggered, this, [target, paste] {
+        if (auto *e = target(); e && paste->isEnabled())
             e->paste();
     });
-    connect(del, &QAction::triggered, this, [focusedEdit] {
-        if (auto *e = focusedEdit(); e && !e->isReadOnly())
+    connect(del, &QAction::triggered, this, [target] {
+        if (auto *e = target(); e && !e->isReadOnly())
             e->textCursor().removeSelectedText();
     });
-    connect(all, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->selectAll(); });
-    // Paste is offered while the clipboard holds text, kept so as the clipboard changes (the
-    // entries' pop-up menus follow the same rule).
-    const auto followClipboard = [paste] { paste->setEnabled(ClipboardHoldsEntryText()); };
-    followClipboard();
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, paste, followClipboard);
-    // The items follow the focused box as its own pop-up menu does: cut, copy and delete with
-    // a selection, select all with text.
-    connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, copy, paste, del, all, followClipboard] {
-        followClipboard();
-        TEntryRichEdit *e = focusedEdit();
-        if (!e)
-            return;
-        for (QAction *a : {cut, paste, del})
-            a->setVisible(!e->isReadOnly());
-        for (QAction *a : {cut, copy, del})
-            a->setEnabled(e->textCursor().hasSelection());
-        all->setEnabled(!e->document()->isEmpty());
+    connect(all, &QAction::triggered, this, [target] { if (auto *e = target()) e->selectAll(); });
+    // Cut, paste and delete show only for a box that can be written.
+    connect(edit, &QMenu::aboutToShow, this, [this, target, cut, paste, del] {
+        if (const QTextEdit *e = target())
+            for (QAction *a : {cut, paste, del})
+                a->setVisible(!e->isReadOnly());
+        if (EditItemsFollower_)
+            EditItemsFollower_->Refresh();
     });
     connect(edit, &QMenu::aboutToShow, this, &TForm1::TBSubMenuItemEditionPopup);
     edit->addSeparator();
@@ -721,6 +708,16 @@ void TForm1::TBSubmenuItemMRUPopup()
 {
     TBMRUListItem1->SetVisible(true);
     TBMRUListItem1->SetTextOnly(!options().BMENUICONES);
+}
+
+void TForm1::followEditItems()
+{
+    // The items follow the focus, the box's selection and text, and the clipboard as they change
+    // (the entries' pop-up menus follow the same rules). Edit3 and Edit4 show results: nothing
+    // is pasted there.
+    EditItemsFollower_ = new TEntryEditItemsFollower(
+        this, {RichEditExpression_, Edit1_, Edit2_, Edit3_, Edit4_}, EditItems_,
+        [this](const QTextEdit *e) { return e != Edit3_ && e != Edit4_; });
 }
 
 void TForm1::TBSubMenuItemEditionPopup()

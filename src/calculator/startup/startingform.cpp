@@ -505,8 +505,8 @@ public:
     }
     void EnableMRUToolBarButton(QWidget *window) override
     {
-        // The window that asks (one being made included), then the calculator and both 2D
-        // windows: a file added to a recent list by any window's command reaches their buttons.
+        // The window that asks (one being made included), then the calculator and every graph
+        // window: a file added to a recent list by any window's command reaches their buttons.
         if (window)
             TForm1::EnableMRUToolBarButton(window);
         TForm1::EnableMRUToolBarButtons();

@@ -7,6 +7,8 @@
 #include "common/files/fileaccess.h"
 #include "common/text/numberformat.h"
 #include "common/program/options.h"
+#include "controls/entries/editfocuswatch.h"
+#include "controls/entries/entryrichedit.h"
 #include "controls/entries/richeditsearch.h"
 #include "controls/widgets/storedtext.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -250,6 +252,8 @@ TFHistorique::TFHistorique(QWidget *parent) : QMainWindow(parent)
 
 TFHistorique::~TFHistorique()
 {
+    delete PasteFollower_;
+    PasteFollower_ = nullptr;
     EndLinksToWindow(this);
     if (options().BSAVETOOLBARCONF)
         SaveToolbarLayout(*this);
@@ -360,6 +364,9 @@ void TFHistorique::buildBars()
         for (QAction *a : {cut, copy, del})
             a->setEnabled(yes);
     });
+    // "C&oller" is offered with text on the clipboard while the user is in the history, as the
+    // calculator's.
+    PasteFollower_ = new TEntryEditItemsFollower(this, {edit}, {.Paste = EditPaste1});
     editMenu->addActions({cut, copy, EditPaste1, del});
     editMenu->addSeparator();
     editMenu->addAction(all);
@@ -589,7 +596,7 @@ void TFHistorique::cmdExitClick()
 
 void TFHistorique::EditPaste1Execute()
 {
-    if (!isActiveWindow() || !RichEditHistorique->hasFocus())
+    if (!PasteFollower_ || PasteFollower_->Target() != RichEditHistorique || !ClipboardHoldsEntryText())
         return;
     RichEditHistorique->textCursor().insertText(QApplication::clipboard()->text());
 }

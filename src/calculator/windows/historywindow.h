@@ -107,6 +107,8 @@ private:
     void RichEditHistoriqueChange();
     int caretLine() const;
 
+    // Keeps "C&oller" offered exactly when it can paste.
+    class TEntryEditItemsFollower *PasteFollower_ = nullptr;
     bool upPressed_ = false;
     int upLine_ = 0;
     bool extendedUp_ = false;

@@ -159,29 +159,25 @@ void TEntryRichEdit::fitWrapMode()
         setWordWrapMode(wanted);
 }
 
-namespace {
-
-bool mimeHoldsEntryText(const QMimeData *source)
+bool MimeHoldsEntryText(const QMimeData *data)
 {
-    return source && source->hasText() && !source->text().isEmpty();
+    return data && data->hasText() && !data->text().isEmpty();
 }
-
-} // namespace
 
 bool ClipboardHoldsEntryText()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    return clipboard && mimeHoldsEntryText(clipboard->mimeData());
+    return clipboard && MimeHoldsEntryText(clipboard->mimeData());
 }
 
 bool TEntryRichEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return mimeHoldsEntryText(source);
+    return MimeHoldsEntryText(source);
 }
 
 void TEntryRichEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (!mimeHoldsEntryText(source) || isReadOnly())
+    if (!MimeHoldsEntryText(source) || isReadOnly())
         return;
     QTextCursor c = textCursor();
     c.insertText(KeepStoredTextFor(this, source->text()), currentCharFormat());

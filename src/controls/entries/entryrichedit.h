@@ -124,8 +124,10 @@ protected:
 void InsertIntoEntryEdit(TEntryRichEdit *edit, const TEntryLook &look, const QString &text,
                          const QString &head);
 
-// Whether a paste into an entry has something to insert: the clipboard holds text (the
-// calculator's "Coller" and the entries' pop-up menus are offered by it).
+// Whether a paste has text to insert: data holds text that is not empty. The one rule of every
+// window's "Coller" (the calculator, the history, the entries' pop-up menus, the graph windows).
+bool MimeHoldsEntryText(const QMimeData *data);
+// The same for the clipboard's contents.
 bool ClipboardHoldsEntryText();
 
 // The pictures of the entry states (typing, analysed, error, text added, memorised), 19 x 13.

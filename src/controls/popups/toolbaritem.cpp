@@ -256,17 +256,24 @@ QMenu *LinkSubitems(QMenu *parent, const QString &name, const QString &caption, 
     return item;
 }
 
-QMenu *AddToolBarMenuTwin(QWidget *owner, QToolBar *bar, QMenu *source, const QString &name, const QString &caption)
+QMenu *MakeMenuTwin(QWidget *owner, QMenu *source, const QString &name, const QString &caption)
 {
     auto *twin = new QMenu(caption, owner);
     twin->setObjectName(name);
     twin->menuAction()->setObjectName(name);
     twin->addActions(source->actions());
+    // Items source gains or loses after this (its own opening may rebuild them) show too.
+    LinkSubitems(twin, source, [source](QMenu *) { emit source->aboutToShow(); });
+    QObject::connect(twin, &QMenu::aboutToHide, source, &QMenu::aboutToHide);
+    return twin;
+}
+
+QMenu *AddToolBarMenuTwin(QWidget *owner, QToolBar *bar, QMenu *source, const QString &name, const QString &caption)
+{
+    QMenu *twin = MakeMenuTwin(owner, source, name, caption);
     bar->addAction(twin->menuAction());
     if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(twin->menuAction())))
         button->setPopupMode(QToolButton::InstantPopup);
-    QObject::connect(twin, &QMenu::aboutToShow, source, &QMenu::aboutToShow);
-    QObject::connect(twin, &QMenu::aboutToHide, source, &QMenu::aboutToHide);
     return twin;
 }
 

@@ -93,8 +93,11 @@ QMenu *LinkSubitems(QMenu *parent, const QString &name, const QString &caption, 
 // The same for a submenu that exists already (it is emptied at each opening).
 void LinkSubitems(QMenu *item, QMenu *templ, std::function<void(QMenu *item)> onPopup = {});
 
-// The twin on tool bar `bar` of menu `source`: a drop-down button (captioned caption, named
-// name, owned by owner) holding the same items, whose opening and closing run source's own.
+// A twin of menu `source` (captioned caption, named name, owned by owner): each time it opens,
+// source's own opening runs first, then the twin shows source's items as they are then; its
+// closing runs source's too. It starts with source's present items.
+QMenu *MakeMenuTwin(QWidget *owner, QMenu *source, const QString &name, const QString &caption);
+// The twin of `source` as a drop-down button on tool bar `bar`.
 QMenu *AddToolBarMenuTwin(QWidget *owner, QToolBar *bar, QMenu *source, const QString &name, const QString &caption);
 
 } // namespace jorvane

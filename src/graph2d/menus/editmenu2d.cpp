@@ -26,6 +26,7 @@
 
 #include "common/program/dialogs.h"
 #include "common/files/pictures.h"
+#include "controls/entries/editfocuswatch.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/picturesave.h"
 #include "controls/popups/toolbaritem.h"
@@ -129,16 +130,9 @@ void TFGraphiques::buildEditMenus()
             TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre);
     });
 
-    // The tool-bar twins stay visible: they follow the clipboard and the focus as they change.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        EditTwinsWatch = std::make_unique<QObject>();
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, EditTwinsWatch.get(),
-                [this] { TBSubMenuItemEditionPopup(); });
-        connect(qApp, &QApplication::focusChanged, EditTwinsWatch.get(), [this](QWidget *, QWidget *now) {
-            if (now != nullptr && now->window() == this)
-                TBSubMenuItemEditionPopup();
-        });
-    }
+    // The tool-bar twins stay visible: they follow the clipboard, the focus and the selection as
+    // they change.
+    EditTwinsWatch = std::make_unique<TEditFocusWatch>(this, [this] { TBSubMenuItemEditionPopup(); });
 
     // "Outils standard": one bar for the window, whoever fills it first.
     TBToolbarStandardFGraphiques = findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
@@ -277,7 +271,9 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
     items.Modify = {TBItemModifyObject, TBItemModifyObject2};
     items.Grouping = {TBItemGroupingObject, TBItemGroupingObject2};
     items.Ungrouping = {TBItemUnGroupingObject, TBItemUnGroupingObject2};
-    RefreshEditItems(items, ObjectTables(), GraphFocused(), Core.Functions.FunctionCount() > 0,
+    // The graph is taken as focused while a menu has the keys it had.
+    const bool graphFocused = EditKeyReceiver != nullptr && FocusOutsideMenus() == EditKeyReceiver;
+    RefreshEditItems(items, ObjectTables(), graphFocused, Core.Functions.FunctionCount() > 0,
                      GraphSelectedFlag);
     if (TBSubmenuItemEffacerEntrees && effacerentrees)
         TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());

@@ -48,8 +48,10 @@ void TFGraphiques::buildGraphMenus()
     menuBar()->insertMenu(bar.isEmpty() ? nullptr : bar.first(), TBSubMenuItemFile);
     TBSubMenuItemOutils = NamedMenu(QStringLiteral("TBSubMenuItemOutils"), QStringLiteral("O&utils"), this);
     menuBar()->addMenu(TBSubMenuItemOutils);
-    TBSubmenuItemMenuColorsGraph = NamedMenu(QStringLiteral("TBSubmenuItemMenuColorsGraph"),
-                                             QStringLiteral("&Couleurs et épaisseurs..."), this);
+    // "&Couleurs et épaisseurs..." shows the items of the tool bar's "Couleurs, épaisseurs".
+    TBSubmenuItemMenuColorsGraph = MakeMenuTwin(this, TBItemToolsColorsGraph,
+                                                QStringLiteral("TBSubmenuItemMenuColorsGraph"),
+                                                QStringLiteral("&Couleurs et épaisseurs..."));
     TBSubMenuItemOutils->addMenu(TBSubmenuItemMenuColorsGraph);
     TBSubMenuItemHelp = NamedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
     menuBar()->addMenu(TBSubMenuItemHelp);

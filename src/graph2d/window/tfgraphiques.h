@@ -1120,8 +1120,8 @@ public:
     static void Chargerlimage(const QString &path, QImage &picture, bool &failed);
     // The graph picture without any selection mark nor graph frame, copied into bitmap.
     void ClearAndAssignBmp(QImage &bitmap);
-    // Keeps the tool-bar twins in step with the clipboard and the focus; a member, so that its
-    // connections end before the window's tables go.
+    // Keeps the tool-bar twins in step with the clipboard, the focus and the focused control's
+    // selection; a member, so that its connections end before the window's tables go.
     std::unique_ptr<QObject> EditTwinsWatch;
     // The graph has the keyboard focus (through the key receiver): the Edit items serve it.
     bool GraphFocused() const;

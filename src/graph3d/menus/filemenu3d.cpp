@@ -102,6 +102,8 @@ void TFGraphiques3D::buildFileMenu3D()
     TBSubmenuItemMRU2 = NamedMenu(QStringLiteral("TBSubmenuItemMRU2"), QStringLiteral("&Ouvrir/réouvrir"), this);
     QAction *mru2 = TBSubmenuItemMRU2->menuAction();
     TBToolbarStandard3D->insertAction(front, mru2);
+    // It takes Open's place once a recent list holds a file (below, and as the lists grow).
+    mru2->setVisible(false);
     connect(mru2, &QAction::triggered, this, [this, mru2] { TBItemOpenClick(mru2); });
     connect(TBSubmenuItemMRU2, &QMenu::aboutToShow, this, [this] { TBSubmenuItemMRU2Popup(); });
     TBItem6 = new QAction(QStringLiteral("&Enregistrer"), this);
@@ -146,6 +148,10 @@ void TFGraphiques3D::buildFileMenu3D()
         TBMRUListItemOpr->SetVisible(o.BRECENTOPRFILELISTVISIBLE);
     if (TBMRUListItemImages)
         TBMRUListItemImages->SetVisible(o.BRECENTPICFILELISTVISIBLE);
+    if (documents && operators && pictures
+        && (!documents->IsEmpty() || !operators->IsEmpty() || !pictures->IsEmpty()))
+        if (ICalculatorCommands *c = calculatorCommands())
+            c->EnableMRUToolBarButton(this);
     // The end of the program closes the File menu.
     if (TBItemAllQuit) {
         file->addSeparator();

@@ -302,7 +302,10 @@ void TFGraphiques3D::buildOperatorControls()
     }
     TBItemAlgoParameters =
         action(m, QStringLiteral("TBItemAlgoParameters"), QStringLiteral("&Paramètres des algorithmes..."));
-    connect(TBItemAlgoParameters, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
+    // Its twin on the tool bar, beside the operator list and the history.
+    TBItem1 = action(bar, QStringLiteral("TBItem1"), QStringLiteral("Paramètres des algorithmes"));
+    for (QAction *a : {TBItemAlgoParameters, TBItem1})
+        connect(a, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
     TBItemAbout = action(m, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos de Jorvane..."));
     connect(TBItemAbout, &QAction::triggered, this, [this] { TBItemAboutClick(); });
     // Placed at the end of the File menu.

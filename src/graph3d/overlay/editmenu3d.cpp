@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/entries/editfocuswatch.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/popups/toolbaritem.h"
 #include "drawing/arrows/arrowobject.h"
@@ -272,15 +273,9 @@ void TFGraphiques3D::BuildOverlayControls()
         EditKeyReceiverKeyDown(key);
         return true;
     });
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        EditTwinsWatch = std::make_unique<QObject>();
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, EditTwinsWatch.get(),
-                [this] { TBSubMenuItemEditionPopup(); });
-        connect(qApp, &QApplication::focusChanged, EditTwinsWatch.get(), [this](QWidget *, QWidget *now) {
-            if (now != nullptr && now->window() == this)
-                TBSubMenuItemEditionPopup();
-        });
-    }
+    // The tool-bar twins stay visible: they follow the clipboard, the focus and the selection as
+    // they change.
+    EditTwinsWatch = std::make_unique<TEditFocusWatch>(this, [this] { TBSubMenuItemEditionPopup(); });
     WireOverlayHooks3D(*this);
 }
 
@@ -302,7 +297,9 @@ void TFGraphiques3D::TBSubMenuItemEditionPopup()
 {
     if (!TBItemCopier1)
         return; // the menus are being built
-    RefreshEditItems(editItems3D(*this), Objects.Tables, EditKeyReceiverFocused(), NbFComposite() > 0,
+    // The graph is taken as focused while a menu has the keys it had.
+    const bool graphFocused = EditKeyReceiver != nullptr && FocusOutsideMenus() == EditKeyReceiver;
+    RefreshEditItems(editItems3D(*this), Objects.Tables, graphFocused, NbFComposite() > 0,
                      GraphSelected);
     if (TBItemCmdRaz && RichEditFonction)
         TBItemCmdRaz->setEnabled(!RichEditFonction->Text().isEmpty());

@@ -297,7 +297,8 @@ void TFGraphiques3D::buildControls()
     auto action = [this](QWidget *owner, const QString &name, const QString &caption) {
         auto *a = new QAction(caption, this);
         a->setObjectName(name);
-        owner->addAction(a);
+        if (owner)
+            owner->addAction(a);
         return a;
     };
     QToolBar *bar = addToolBar(QStringLiteral("Outils"));
@@ -408,21 +409,25 @@ void TFGraphiques3D::buildControls()
     TBItemAfficheIcones->setCheckable(true);
     connect(TBItemAfficheIcones, &QAction::triggered, this,
             [this] { SetMenuIconsShown(TBItemAfficheIcones->isChecked()); });
-    TBItemLabelsGraph = action(show, QStringLiteral("TBItemLabelsGraph"), QStringLiteral("Graduations et étiquettes"));
+    TBItemLabelsGraph = action(show, QStringLiteral("TBItemLabelsGraph"),
+                               QStringLiteral("&Graduations et étiquettes du graphique"));
+    TBItemLabelsGraph->setToolTip(QStringLiteral("afficher l'outil repères et étiquettes du graphique"));
     TBItemLabelsGraph->setCheckable(true);
     connect(TBItemLabelsGraph, &QAction::triggered, this, [this](bool on) { TBItemToolsLabelsGraphClick(on); });
-    TBItemColorsGraph = action(show, QStringLiteral("TBItemColorsGraph"), QStringLiteral("Fond, fonctions et axes"));
+    TBItemColorsGraph = action(show, QStringLiteral("TBItemColorsGraph"),
+                               QStringLiteral("&Couleurs et épaisseurs du graphique"));
+    TBItemColorsGraph->setToolTip(QStringLiteral("afficher l'outil couleurs et épaisseurs du graphique"));
     TBItemColorsGraph->setCheckable(true);
     connect(TBItemColorsGraph, &QAction::triggered, this, [this](bool on) { ShowColorsToolWindow(on); });
     // A recording keeps the window's size.
     connect(show, &QMenu::aboutToShow, this, [this] { TBItemPleinEcran->setEnabled(!AviRecording); });
-    // The value tables of the functions. No Alt letter: Alt+T ends a video sequence.
-    QMenu *tables = menuBar()->addMenu(QStringLiteral("Tableaux"));
-    TBSubmenuItemSaveTab = action(tables, QStringLiteral("TBSubmenuItemSaveTab"),
+    // The value tables of the functions: the viewer in "&Afficher"; their export goes to the
+    // File menu (made later).
+    TBSubmenuItemSaveTab = action(nullptr, QStringLiteral("TBSubmenuItemSaveTab"),
                                   QStringLiteral("Enregistrer les valeurs"));
     TBSubMenuItemSaveTabToolBar = action(bar, QStringLiteral("TBSubMenuItemSaveTabToolBar"),
                                          QStringLiteral("Enregistrer les valeurs"));
-    TBItemViewTab = action(tables, QStringLiteral("TBItemViewTab"), QStringLiteral("Tableau des valeurs"));
+    TBItemViewTab = action(show, QStringLiteral("TBItemViewTab"), QStringLiteral("Tableau des valeurs"));
     TBItemViewTabToolBar = action(bar, QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Tableau des valeurs"));
     buildValueTableItems();
     buildFunctionMenus(bar, graph);

@@ -527,8 +527,8 @@ public:
     // Prepares the picture sources of the insert menus.
     void TBSubmenuItemBitMapObjectToolBarPopup();
     QLineEdit *EditKeyReceiver = nullptr; // hidden: has the focus while the graph is selected
-    // Keeps the tool-bar twins of the Edit items following the clipboard and the focus; gone
-    // before the window's controls are.
+    // Keeps the tool-bar twins of the Edit items following the clipboard, the focus and the
+    // focused control's selection; gone before the window's controls are.
     std::unique_ptr<QObject> EditTwinsWatch;
     bool EditKeyReceiverFocused() const;
     void SetEditKeyReceiverFocused();
@@ -831,10 +831,12 @@ public:
     class TFLabelsGraph3D *LabelsGraph3D = nullptr;
     // The tool window, made hidden when create and it does not exist (null when it cannot be).
     class TFLabelsGraph3D *LabelsToolWindow3D(bool create);
-    // Shows or hides it; "Graduations et étiquettes" of "&Afficher" is ticked as it is shown.
+    // Shows or hides it; "&Graduations et étiquettes du graphique" of "&Afficher" is ticked as it
+    // is shown.
     void TBItemToolsLabelsGraphClick(bool show);
     QAction *TBItemLabelsGraph = nullptr;
-    // "Fond, fonctions et axes" in "&Afficher": shows or hides the colours tool window.
+    // "&Couleurs et épaisseurs du graphique" in "&Afficher": shows or hides the colours tool
+    // window.
     QAction *TBItemColorsGraph = nullptr;
     // After each full redraw: the tool window's increment edits show the increments in force.
     void RefreshLabelsIncrements();
@@ -873,7 +875,7 @@ public:
             *TBItemOperatorsDescription2 = nullptr, *TBItemListeOperateurs = nullptr,
             *TBItemListeOperateursMenu1 = nullptr, *TBItemListeOperateursMenu2 = nullptr,
             *OcmdFHistorique = nullptr, *Historique1 = nullptr, *TBItemAlgoParameters = nullptr,
-            *TBItemAbout = nullptr, *TBItemAllQuit = nullptr;
+            *TBItem1 = nullptr, *TBItemAbout = nullptr, *TBItemAllQuit = nullptr;
     QPushButton *SpeedButtonPunaise = nullptr;
     bool FunctionNewsPinned = false;
     TOperatorMenuSet operatorMenuSet() const;

@@ -18,6 +18,8 @@
 #include "drawing/objects/selectobject.h"
 #include "drawing/text/textobject.h"
 #include "common/files/pictures.h"
+#include "controls/entries/editfocuswatch.h"
+#include "controls/entries/entryrichedit.h"
 #include "controls/pictures/picturesave.h"
 #include "controls/widgets/recentfilelist.h"
 #include "platform/messagedialog.h"
@@ -64,7 +66,8 @@ bool editHoldsFormat(const QMimeData *data, const char *const (&formats)[2])
 
 } // namespace
 
-bool ClipboardHoldsText(const QMimeData *data) { return data && data->hasText(); }
+// Text is pasted as the entries paste it: an empty text is nothing to paste.
+bool ClipboardHoldsText(const QMimeData *data) { return MimeHoldsEntryText(data); }
 bool ClipboardHoldsPicture(const QMimeData *data) { return data && data->hasImage(); }
 
 bool ClipboardHoldsObject(const QMimeData *data, TObjectFormat kind)
@@ -186,10 +189,11 @@ void LoadObjectPicture(const QString &path, QImage &picture, bool &failed, TRece
 
 namespace {
 
-// The edit control that has the keyboard focus, when it is one.
+// The edit control that has the keyboard focus (the one that had it while a menu has the keys),
+// when it is one.
 QWidget *editFocusedControl()
 {
-    QWidget *w = QApplication::focusWidget();
+    QWidget *w = FocusOutsideMenus();
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
         return w;
     return nullptr;

@@ -2,21 +2,35 @@
 // and its clone, the 3D window and its clone, each walked from its menu bar, its tool bars and
 // its pop-up menus. An item named with its menu must be found under that menu of the menu bar;
 // the others anywhere the user can reach them (a tool-bar item may show its text as its hint).
+// Some are also clicked as the user clicks them, to show that they act.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
+#include <functional>
 #include <vector>
 
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
+#include "graph2d/window/companions2d.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/tables/valuetables3d.h"
+#include "graph3d/tools/colourswindow3d.h"
+#include "graph3d/tools/labelswindow3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graphwidgets/menus/operatorfiledialogs.h"
+#include "settings/parameterswindow.h"
 
 using namespace jorvane;
 
@@ -238,7 +252,13 @@ const MenuItemCase Graph3DItems[] = {
     {"O&pérateurs", "Modifier la v&aleur d'une constante"},
     {"O&pérateurs", "Enregistrer un tableau dans un &fichier"},
     {"O&pérateurs", "&Visualiser/modifier les éléments d'un tableau..."},
-    // "&Afficher"
+    // "&Afficher": the tool windows and the values of the functions
+    {"&Afficher", "&Graduations et étiquettes du graphique"},
+    {"&Afficher", "afficher l'outil repères et étiquettes du graphique"},
+    {"&Afficher", "&Couleurs et épaisseurs du graphique"},
+    {"&Afficher", "afficher l'outil couleurs et épaisseurs du graphique"},
+    {"&Afficher", "&Données numériques des fonctions..."},
+    {"&Fichier", "Enregistrer les fonctions tracées sous forme &tabulées"},
     {"&Afficher", "Menu Fichier"},
     {"&Afficher", "Liste des documents au format Jorvane récents"},
     {"&Afficher", "Liste des fichiers d'opérateurs récents"},
@@ -270,6 +290,7 @@ const MenuItemCase Graph3DItems[] = {
     {nullptr, "&Historique..."},
     {nullptr, "Historique"},
     {nullptr, "&Paramètres des algorithmes..."},
+    {nullptr, "Paramètres des algorithmes"},
     {nullptr, "À &propos de Jorvane..."},
     {nullptr, "Icônes des &menus"},
     {nullptr, "Options du &texte..."},
@@ -389,6 +410,15 @@ const MenuItemCase Graph3DItems[] = {
     {nullptr, "rotation d'une fonction"},
 };
 
+// What both 3D windows no longer show: the tool windows' short captions in "&Afficher", and a
+// menu of their own for the values of the functions (a null caption: no such menu).
+const MenuItemCase Graph3DAbsentItems[] = {
+    {"&Afficher", "Graduations et étiquettes"},
+    {"&Afficher", "Fond, fonctions et axes"},
+    {"&Afficher", "Enregistrer les fonctions tracées sous forme &tabulées"},
+    {"Tableaux", nullptr},
+};
+
 // The main 3D window only (the clone hides its clone commands).
 const MenuItemCase Graph3DMainItems[] = {
     {nullptr, "Clône gr&aphique 3D..."},
@@ -454,6 +484,19 @@ void expectOffered(const OfferedItems &items, const MenuItemCase (&cases)[N])
     }
 }
 
+template <size_t N>
+void expectAbsent(const OfferedItems &items, const MenuItemCase (&cases)[N])
+{
+    for (const MenuItemCase &c : cases) {
+        const QString menu = QString::fromUtf8(c.Menu);
+        if (!c.Caption)
+            EXPECT_FALSE(items.ByMenu.contains(menu)) << "a menu " << c.Menu;
+        else
+            EXPECT_FALSE(items.ByMenu.value(menu).contains(QString::fromUtf8(c.Caption)))
+                << c.Menu << ": " << c.Caption;
+    }
+}
+
 class GraphMenus : public StartedProgramFixture {};
 
 } // namespace
@@ -480,9 +523,264 @@ TEST_F(GraphMenus, EachGraphWindowOffersTheItemsOfItsMenus)
         const OfferedItems items = offeredItems(FGraphiques3D());
         expectOffered(items, Graph3DItems);
         expectOffered(items, Graph3DMainItems);
+        expectAbsent(items, Graph3DAbsentItems);
     }
     {
         SCOPED_TRACE("3D clone");
-        expectOffered(offeredItems(FGraphiques3DClone()), Graph3DItems);
+        const OfferedItems items = offeredItems(FGraphiques3DClone());
+        expectOffered(items, Graph3DItems);
+        expectAbsent(items, Graph3DAbsentItems);
     }
+}
+
+namespace {
+
+// A window brought to the front, as a click on it does.
+void activate(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// The menu of the window's menu bar opened by a click on its title.
+void openBarMenu(QMainWindow *w, QMenu *menu)
+{
+    QMenuBar *bar = w->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    EXPECT_TRUE(WaitUntil([menu] { return QApplication::activePopupWidget() == menu; }));
+}
+
+// A click on an item of an open menu (a submenu item opens its submenu).
+void clickItem(QMenu *menu, QAction *item)
+{
+    ASSERT_TRUE(menu->isVisible() && menu->actions().contains(item));
+    QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+QStringList captions(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator() && a->isVisible())
+            out << a->text();
+    return out;
+}
+
+void closeMenus()
+{
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
+} // namespace
+
+// "O&utils › &Couleurs et épaisseurs..." of both 2D windows, opened from the menu bar, holds the
+// items of the tool bar's "Couleurs, épaisseurs" in their order, and they act: "Arrière plan"
+// opens the palette, "Outil" shows the colours tool window (its menu item ticked with it) and
+// hides it again.
+TEST_F(GraphMenus, The2DColoursSubmenuOfOutilsHoldsTheColoursItems)
+{
+    startWithEveryGraphWindow();
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_TRUE(w->TBSubmenuItemMenuColorsGraph && w->TBSubMenuItemOutils);
+        activate(w);
+        openBarMenu(w, w->TBSubMenuItemOutils);
+        QMenu *colours = w->TBSubmenuItemMenuColorsGraph;
+        clickItem(w->TBSubMenuItemOutils, colours->menuAction());
+        ASSERT_TRUE(WaitUntil([colours] { return colours->isVisible(); }));
+        const QStringList expected{QStringLiteral("Arrière plan"), QStringLiteral("Grille"),
+                                   QStringLiteral("Fonctions"),    QStringLiteral("Axe X"),
+                                   QStringLiteral("Axe Y"),        QStringLiteral("Outil")};
+        EXPECT_EQ(captions(colours), expected);
+        EXPECT_EQ(colours->actions(), w->TBItemToolsColorsGraph->actions());
+        // "Arrière plan": the palette's swatches.
+        QMenu *background = w->TBSubmenuItemBkgColor;
+        ASSERT_NE(background, nullptr);
+        clickItem(colours, background->menuAction());
+        ASSERT_TRUE(WaitUntil([background] { return background->isVisible(); }));
+        EXPECT_FALSE(background->actions().isEmpty());
+        EXPECT_EQ(background->actions(), w->TBSubmenuItemCol->actions());
+        closeMenus();
+        // "Outil": the tool window shows; once more, it hides.
+        for (const bool shown : {true, false}) {
+            openBarMenu(w, w->TBSubMenuItemOutils);
+            clickItem(w->TBSubMenuItemOutils, colours->menuAction());
+            ASSERT_TRUE(WaitUntil([colours] { return colours->isVisible(); }));
+            clickItem(colours, w->TBItemToolsColorsGraph_2);
+            ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+            const auto &tool = w->OptionToolWindows[otkColors];
+            ASSERT_TRUE(tool);
+            EXPECT_EQ(tool->ToolWindowVisible(), shown);
+            EXPECT_EQ(w->TBItemColorsGraph->isChecked(), shown);
+            EXPECT_EQ(w->TBItemToolsColorsGraph_2->isChecked(), shown);
+        }
+        closeMenus();
+    }
+}
+
+// "Paramètres des algorithmes" (TBItem1) stands on the 3D windows' tool bar beside "Liste des
+// opérateurs" and "Historique"; a click on it shows the algorithm parameters.
+TEST_F(GraphMenus, The3DToolBarOffersTheAlgorithmParameters)
+{
+    startWithEveryGraphWindow();
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_NE(w->TBItem1, nullptr);
+        EXPECT_EQ(w->TBItem1->text(), QStringLiteral("Paramètres des algorithmes"));
+        QToolBar *bar = nullptr;
+        for (QToolBar *b : w->findChildren<QToolBar *>())
+            if (b->actions().contains(w->TBItem1))
+                bar = b;
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->actions().contains(w->TBItemListeOperateurs));
+        EXPECT_TRUE(bar->actions().contains(w->OcmdFHistorique));
+        if (TFparametres *p = FparametresRef())
+            p->hide();
+        activate(w);
+        QWidget *button = bar->widgetForAction(w->TBItem1);
+        ASSERT_TRUE(button);
+        // Where the bar is too short for its items, its extension button shows the others.
+        if (!button->isVisible()) {
+            auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+            ASSERT_TRUE(more && more->isVisible());
+            QTest::mouseClick(more, Qt::LeftButton);
+            ASSERT_TRUE(WaitUntil([button] { return button->isVisible(); }));
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([] { return FparametresRef() && FparametresRef()->isVisible(); }));
+    }
+    delete FparametresRef();
+    FparametresRef() = nullptr;
+}
+
+// The 3D windows' "&Afficher" items act: the graduations and the colours items show their tool
+// windows (ticked) and hide them again; the values of a drawn function show in their window.
+TEST_F(GraphMenus, The3DShowMenuItemsAct)
+{
+    startWithEveryGraphWindow();
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        activate(w);
+        w->RichEditFonction->setFocus();
+        w->RichEditFonction->Clear();
+        QTest::keyClicks(w->RichEditFonction, QStringLiteral("sin(x)*cos(y)"));
+        QTest::keyClick(w->RichEditFonction, Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([w] { return w->NbFComposite() == 1; }));
+        QMenu *show = w->findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow"));
+        ASSERT_NE(show, nullptr);
+        const struct {
+            QAction *Item;
+            std::function<bool()> Shown;
+        } tools[] = {
+            {w->TBItemLabelsGraph,
+             [w] { return w->LabelsToolWindow3D(false) && w->LabelsToolWindow3D(false)->ToolWindowVisible(); }},
+            {w->TBItemColorsGraph,
+             [w] { return w->ColorsGraph3D(false) && w->ColorsGraph3D(false)->ToolWindowVisible(); }},
+        };
+        for (const auto &t : tools) {
+            SCOPED_TRACE(t.Item->text().toStdString());
+            for (const bool shown : {true, false}) {
+                openBarMenu(w, show);
+                clickItem(show, t.Item);
+                ASSERT_TRUE(WaitUntil([&t, shown] { return t.Shown() == shown; }));
+                EXPECT_EQ(t.Item->isChecked(), shown);
+            }
+        }
+        openBarMenu(w, show);
+        ASSERT_TRUE(w->TBItemViewTab->isEnabled());
+        clickItem(show, w->TBItemViewTab);
+        ASSERT_TRUE(WaitUntil([w] { return w->ValueTableWindow() && w->ValueTableWindow()->isVisible(); }));
+        w->ValueTableWindow()->close();
+        closeMenus();
+    }
+}
+
+// The recent-files button ("&Ouvrir/réouvrir") of every window's standard tool bar stays hidden
+// behind "&Ouvrir..." while the recent lists are empty; a file saved from a 3D window puts it in
+// Open's place in every window (a 3D window made then shows it at once), and its list opens the
+// file.
+TEST_F(GraphMenus, TheRecentFilesButtonTakesOpensPlaceOnceAListHoldsAFile)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    ASSERT_NE(calc, nullptr);
+    const auto standardBar = [](QWidget *w) {
+        auto *bar = w->findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
+        return bar ? bar : w->findChild<QToolBar *>(QStringLiteral("TBToolbarStandard"));
+    };
+    const auto item = [](QToolBar *bar, const char *name) -> QAction * {
+        for (QAction *a : bar->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    };
+    // The button in Open's place: shown just before the hidden Open, or hidden behind it.
+    const auto expectRecentButton = [&](QWidget *w, bool shown) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QToolBar *bar = standardBar(w);
+        ASSERT_NE(bar, nullptr);
+        QAction *open = item(bar, "TBItemOpen2"), *recent = item(bar, "TBSubmenuItemMRU2");
+        ASSERT_TRUE(open && recent);
+        EXPECT_EQ(recent->isVisible(), shown);
+        EXPECT_EQ(open->isVisible(), !shown);
+        if (shown) {
+            EXPECT_EQ(bar->actions().indexOf(recent) + 1, bar->actions().indexOf(open));
+        }
+    };
+    const auto windows = [calc] {
+        return QList<QWidget *>{calc, FGraphiques(), FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()};
+    };
+    for (QWidget *w : windows())
+        expectRecentButton(w, false);
+
+    // An operator file saved from the 3D clone.
+    calc->RichEditExpression_->setFocus();
+    QTest::keyClicks(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
+    QTest::keyClick(calc->RichEditExpression_, Qt::Key_Return);
+    ASSERT_TRUE(AnyStoredOperator());
+    const QString path = dir.filePath(QStringLiteral("recent.jop"));
+    const auto runner = OperatorFileDialogRunner();
+    OperatorFileDialogRunner() = [path](QFileDialog &) { return QStringList{path}; };
+    FGraphiques3DClone()->ActionEnregistrerLesFonctionsSous->trigger();
+    OperatorFileDialogRunner() = runner;
+    ASSERT_TRUE(QFile::exists(path));
+    for (QWidget *w : windows())
+        expectRecentButton(w, true);
+    // A 3D clone made now.
+    delete FGraphiques3DClone();
+    FGraphiques3D()->cmdClone_Click();
+    ASSERT_NE(FGraphiques3DClone(), nullptr);
+    expectRecentButton(FGraphiques3DClone(), true);
+
+    // Its list opens the file.
+    ViderToutesLesFonctions(true);
+    TFGraphiques3D *w = FGraphiques3DClone();
+    activate(w);
+    QMenu *recent = w->TBSubmenuItemMRU2;
+    auto *button = qobject_cast<QToolButton *>(standardBar(w)->widgetForAction(recent->menuAction()));
+    ASSERT_TRUE(button && button->isVisible());
+    // A click on the button opens (as Open does); held, it shows its list, which runs its own
+    // loop until an item is chosen: the file's item is clicked once the list shows.
+    QStringList shown;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+                if (!recent->isVisible())
+            return;
+        chooser.stop();
+        shown = captions(recent);
+        for (QAction *a : recent->actions())
+            if (a->isVisible() && a->text().contains(QStringLiteral("recent.jop"))) {
+                clickItem(recent, a);
+                return;
+            }
+        recent->close();
+    });
+    chooser.start();
+    button->showMenu();
+    EXPECT_TRUE(WaitUntil([] { return AnyStoredOperator(); })) << shown.join(u'|').toStdString();
+    closeMenus();
 }

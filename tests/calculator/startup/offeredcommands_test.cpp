@@ -10,20 +10,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
 #include <functional>
+#include <vector>
 
 #include "startfixture.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/richeditsearch.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/widgets/modalform.h"
+#include "calculator/startup/tdocmodified.h"
+#include "graphwidgets/menus/editcommands.h"
 #include "graph3d/video/videopreview.h"
 #include "graphwidgets/menus/operatorfiledialogs.h"
 
@@ -46,6 +52,32 @@ void offeredTypeLine(TEntryRichEdit *e, const QString &text)
     e->Clear();
     QTest::keyClicks(e, text);
     QTest::keyClick(e, Qt::Key_Return);
+}
+
+// What the clipboard is given in turn, and whether a paste of text is offered then.
+struct ClipboardCase {
+    const char *Name;
+    std::function<void()> Put;
+    bool Offered;
+};
+
+std::vector<ClipboardCase> clipboardCases()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    const auto picture = [] {
+        auto *data = new QMimeData;
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        data->setImageData(image);
+        return data;
+    };
+    return {
+        {"empty", [clipboard] { clipboard->clear(); }, false},
+        {"text", [clipboard] { clipboard->setText(QStringLiteral("12+3")); }, true},
+        {"a picture", [clipboard, picture] { clipboard->setMimeData(picture()); }, false},
+        {"an empty text", [clipboard] { clipboard->setText(QString()); }, false},
+        {"text again", [clipboard] { clipboard->setText(QStringLiteral("kd*2")); }, true},
+    };
 }
 
 class OfferedCommands : public StartedProgramFixture {
@@ -83,31 +115,17 @@ TEST_F(OfferedCommands, ThePasteItemsFollowTheClipboard)
     ASSERT_NE(calc, nullptr);
     QAction *paste = offeredEditItem(calc, "Coller1");
     ASSERT_NE(paste, nullptr);
-    QClipboard *clipboard = QApplication::clipboard();
     const auto popupPaste = [](TFGraphiques3D *w) {
         w->RichEditFonctionMouseDown(QPoint(2, 2), false);
         QAction *a = w->findChild<QAction *>(QStringLiteral("TBItemPopupPaste"));
         return a && a->isEnabled();
     };
-    const auto picture = [] {
-        auto *data = new QMimeData;
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        data->setImageData(image);
-        return data;
-    };
-    const struct {
-        const char *Name;
-        std::function<void()> Put;
-        bool Offered;
-    } cases[] = {
-        {"empty", [clipboard] { clipboard->clear(); }, false},
-        {"text", [clipboard] { clipboard->setText(QStringLiteral("12+3")); }, true},
-        {"a picture", [clipboard, picture] { clipboard->setMimeData(picture()); }, false},
-        {"an empty text", [clipboard] { clipboard->setText(QString()); }, false},
-        {"text again", [clipboard] { clipboard->setText(QStringLiteral("kd*2")); }, true},
-    };
-    for (const auto &c : cases) {
+    // The user in the calculator's entry, which takes what is pasted.
+    TEntryRichEdit *box = calc->RichEditExpression_;
+    calc->activateWindow();
+    box->setFocus();
+    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
+    for (const ClipboardCase &c : clipboardCases()) {
         c.Put();
         // No menu opened: the item is already as the clipboard says.
         EXPECT_EQ(paste->isEnabled(), c.Offered) << c.Name;
@@ -115,14 +133,208 @@ TEST_F(OfferedCommands, ThePasteItemsFollowTheClipboard)
             EXPECT_EQ(popupPaste(w), c.Offered) << c.Name << " " << w->windowTitle().toStdString();
     }
     // Offered, it pastes into the focused box.
-    TEntryRichEdit *box = calc->RichEditExpression_;
-    calc->activateWindow();
-    box->setFocus();
-    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
     box->Clear();
     ASSERT_TRUE(paste->isEnabled());
     paste->trigger();
     EXPECT_EQ(box->Text(), QStringLiteral("kd*2"));
+}
+
+namespace {
+
+// The five edit items of the calculator, enabled or not: cut, copy, paste, delete, select all.
+std::vector<bool> calculatorEditItems(TForm1 *calc)
+{
+    std::vector<bool> on;
+    for (const char *name : {"Couper1", "Copier1", "Coller1", "Supprimer1", "ToutSelectionner1"}) {
+        QAction *a = offeredEditItem(calc, name);
+        on.push_back(a && a->isEnabled());
+    }
+    return on;
+}
+
+// The focus given as a click gives it, in the window brought to the front.
+void focusByClick(QWidget *window, QWidget *target)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
+    ASSERT_TRUE(WaitUntil(
+        [target] { return target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()); }));
+}
+
+} // namespace
+
+// The calculator's Couper, Copier, Coller, Supprimer and Tout sélectionner act on the entry box
+// the user is in, and are offered exactly when they can act there, whether or not the menu
+// opens: with the focus in the tool bar's font-size box (clicked, then Escape) none is; back in
+// the box, they follow its selection, its text and the clipboard; a result box takes no paste.
+TEST_F(OfferedCommands, TheCalculatorsEditItemsFollowTheBoxTheUserIsIn)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(QStringLiteral("7"));
+    TEntryRichEdit *box = calc->RichEditExpression_;
+    focusByClick(calc, box->viewport());
+    box->Clear();
+    using V = std::vector<bool>;
+    //                                  cut    copy   paste  delete all
+    EXPECT_EQ(calculatorEditItems(calc), (V{false, false, true, false, false})) << "empty box";
+    QTest::keyClicks(box, QStringLiteral("12+3"));
+    EXPECT_EQ(calculatorEditItems(calc), (V{false, false, true, false, true})) << "text";
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_TRUE(box->textCursor().hasSelection());
+    EXPECT_EQ(calculatorEditItems(calc), V(5, true)) << "selection";
+    clipboard->setText(QString());
+    EXPECT_EQ(calculatorEditItems(calc), (V{true, true, false, true, true})) << "an empty text";
+    clipboard->setText(QStringLiteral("7"));
+
+    // The font-size box takes the focus; Escape leaves it there.
+    QLineEdit *size = calc->ComboBoxFontSizes->lineEdit();
+    ASSERT_NE(size, nullptr);
+    focusByClick(calc, size);
+    QTest::keyClick(size, Qt::Key_Escape);
+    ASSERT_TRUE(size->hasFocus());
+    EXPECT_EQ(calculatorEditItems(calc), V(5, false)) << "focus in the font-size box";
+    emit calc->TBSubMenuItemEdition->aboutToShow();
+    EXPECT_EQ(calculatorEditItems(calc), V(5, false)) << "the menu opened";
+    emit calc->TBSubMenuItemEdition->aboutToHide();
+    offeredEditItem(calc, "Couper1")->trigger();
+    EXPECT_EQ(box->Text(), QStringLiteral("12+3"));
+
+    // Back in the box: they follow it again, and act there.
+    box->setFocus();
+    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
+    QTest::keyClick(box, Qt::Key_End);
+    EXPECT_EQ(calculatorEditItems(calc), (V{false, false, true, false, true})) << "back in the box";
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(calculatorEditItems(calc), V(5, true)) << "back in the box, selection";
+    offeredEditItem(calc, "Copier1")->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("12+3"));
+    offeredEditItem(calc, "Supprimer1")->trigger();
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_EQ(calculatorEditItems(calc), (V{false, false, true, false, false})) << "deleted";
+    offeredEditItem(calc, "Coller1")->trigger();
+    EXPECT_EQ(box->Text(), QStringLiteral("12+3"));
+
+    // A result box: copied from, never pasted into.
+    TEntryRichEdit *result = calc->Edit3_;
+    ASSERT_TRUE(result->isReadOnly());
+    result->setPlainText(QStringLiteral("15"));
+    result->setFocus();
+    ASSERT_TRUE(WaitUntil([result] { return result->hasFocus(); }));
+    result->selectAll();
+    EXPECT_EQ(calculatorEditItems(calc), (V{false, true, false, false, true})) << "the result box";
+}
+
+// The history window's "C&oller" is offered while the clipboard holds text to paste and the
+// user is in the history: an empty clipboard, an empty text or a picture offers it not, nor the
+// focus elsewhere in the window; offered, it pastes.
+TEST_F(OfferedCommands, TheHistorysPasteIsOfferedWithTextToPaste)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    calc->cmdFHistoriqueClick();
+    TFHistorique *h = FHistoriqueRef();
+    ASSERT_NE(h, nullptr);
+    focusByClick(h, h->RichEditHistorique->viewport());
+    QAction *paste = h->EditPaste1;
+    for (const ClipboardCase &c : clipboardCases()) {
+        c.Put();
+        EXPECT_EQ(paste->isEnabled(), c.Offered) << c.Name;
+    }
+    h->RichEditHistorique->clear();
+    paste->trigger();
+    EXPECT_EQ(h->RichEditHistorique->toPlainText(), QStringLiteral("kd*2"));
+    // The focus on the window's "Fermer" button (as Tab takes it there).
+    h->cmdExit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([h] { return h->cmdExit->hasFocus(); }));
+    EXPECT_FALSE(paste->isEnabled()) << "focus out of the history";
+    paste->trigger();
+    EXPECT_EQ(h->RichEditHistorique->toPlainText(), QStringLiteral("kd*2"));
+}
+
+// In the four graph windows an empty text on the clipboard is nothing to paste: "Co&ller" and
+// the tool bar's "Coller" are not offered, with the focus in the entry or on the graph, menu
+// opened or not; the 2D paste command run even so inserts nothing and leaves the work unmarked.
+// Text is offered in both. The tool bar's "Copier" follows the entry's selection as it changes.
+TEST_F(OfferedCommands, TheGraphWindowsOfferNoPasteOfAnEmptyText)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    ASSERT_NE(calc, nullptr);
+    QClipboard *clipboard = QApplication::clipboard();
+    QMimeData emptyText;
+    emptyText.setText(QString());
+    EXPECT_EQ(ClipboardPasteKind(&emptyText), TPasteKind::None);
+    struct Window {
+        const char *Name;
+        QMainWindow *Self;
+        TEntryRichEdit *Entry;
+        QLineEdit *GraphKeys;
+        QAction *Paste, *PasteTwin, *CopyTwin;
+        QMenu *Edit;
+    };
+    TFGraphiques *g2 = FGraphiques(), *g2Clone = FGraphiquesClone();
+    TFGraphiques3D *g3 = FGraphiques3D(), *g3Clone = FGraphiques3DClone();
+    const auto twoD = [](const char *name, TFGraphiques *w) {
+        return Window{name, w, w->RichEditFonction, w->EditKeyReceiver, w->coller1, w->Coller2, w->TBItemCopier2,
+                      w->TBSubMenuItemEdition};
+    };
+    const auto threeD = [](const char *name, TFGraphiques3D *w) {
+        return Window{name, w, w->RichEditFonction, w->EditKeyReceiver, w->coller1, w->Coller2, w->TBItemCopier2,
+                      w->TBSubMenuItemEdition};
+    };
+    for (const Window &w : {twoD("2D", g2), twoD("2D clone", g2Clone), threeD("3D", g3), threeD("3D clone", g3Clone)}) {
+        SCOPED_TRACE(w.Name);
+        ASSERT_TRUE(w.Entry && w.GraphKeys && w.Paste && w.PasteTwin && w.CopyTwin && w.Edit);
+        const auto offered = [&w] { return std::vector<bool>{w.Paste->isEnabled(), w.PasteTwin->isEnabled()}; };
+        focusByClick(w.Self, w.Entry->viewport());
+        for (QWidget *focus : {static_cast<QWidget *>(w.Entry), static_cast<QWidget *>(w.GraphKeys)}) {
+            focus->setFocus();
+            ASSERT_TRUE(WaitUntil([focus] { return focus->hasFocus(); }));
+            const std::string where = focus == w.Entry ? "entry" : "graph";
+            clipboard->setText(QString());
+            EXPECT_EQ(offered(), std::vector<bool>(2, false)) << where << ", an empty text";
+            emit w.Edit->aboutToShow();
+            EXPECT_EQ(offered(), std::vector<bool>(2, false)) << where << ", an empty text, menu opened";
+            emit w.Edit->aboutToHide();
+            clipboard->setText(QStringLiteral("ab"));
+            EXPECT_EQ(offered(), std::vector<bool>(2, true)) << where << ", text";
+        }
+        if (TFGraphiques *g = qobject_cast<TFGraphiques *>(w.Self)) {
+            clipboard->setText(QString());
+            DocModified().SetModified(false);
+            const size_t texts = g->ObjectTables().TextObjects.size();
+            g->coller1Click(g->coller1);
+            EXPECT_FALSE(DocModified().Modified);
+            EXPECT_TRUE(g->PendingText.isEmpty());
+            EXPECT_EQ(g->ObjectTables().TextObjects.size(), texts);
+        }
+        // The entry's selection, without any menu opened.
+        w.Entry->setFocus();
+        ASSERT_TRUE(WaitUntil([&w] { return w.Entry->hasFocus(); }));
+        w.Entry->Clear();
+        QTest::keyClicks(w.Entry, QStringLiteral("kq+1"));
+        EXPECT_FALSE(w.CopyTwin->isEnabled()) << "no selection";
+        QTest::keyClick(w.Entry, Qt::Key_Home, Qt::ShiftModifier);
+        ASSERT_TRUE(w.Entry->textCursor().hasSelection());
+        EXPECT_TRUE(w.CopyTwin->isEnabled()) << "selection";
+        // Escape out of the Edit menu leaves the keys with the menu bar; opened again, the menu
+        // offers what the entry, which gets them back, allows.
+        QMenuBar *bar = w.Self->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.Edit->menuAction()).center());
+        ASSERT_TRUE(WaitUntil([&w] { return QApplication::activePopupWidget() == w.Edit; }));
+        QTest::keyClick(w.Edit, Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        emit w.Edit->aboutToShow();
+        EXPECT_TRUE(w.CopyTwin->isEnabled()) << "selection, the menu bar having the keys";
+        emit w.Edit->aboutToHide();
+        QTest::keyClick(bar, Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([&w] { return w.Entry->hasFocus(); }));
+        QTest::keyClick(w.Entry, Qt::Key_End);
+        EXPECT_FALSE(w.CopyTwin->isEnabled()) << "selection gone";
+    }
 }
 
 // "&Occurrence suivante" of the history window (F3, shown beside the item) is offered while the
@@ -345,8 +557,9 @@ TEST_F(OfferedCommands, OperatorFilesAnimateFromTheWindowTheyCameFrom)
         answer = QStringList{path};
         EXPECT_EQ(animatedFrom(false, typed(QStringLiteral("openfile_op"))), w.Window) << "openfile_op";
         EXPECT_EQ(owner, w.Window) << "openfile_op's dialog";
-        if (w.Load)
+        if (w.Load) {
             EXPECT_EQ(animatedFrom(false, [&] { w.Load->trigger(); }), w.Window) << "load";
+        }
 
         // Not loaded: cancelled, refused.
         answer.clear();

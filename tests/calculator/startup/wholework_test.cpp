@@ -774,6 +774,11 @@ TEST_F(WholeWork, AnOpenedDocumentPutsEveryWindowsEntryPanelsAtTheFirstEntry)
     FGraphiques3D()->cmdClone_Click();
     settle();
     ASSERT_TRUE(FGraphiquesClone() && FGraphiques3DClone());
+    // The 3D clone where the 3D window is and as wide (its place keeps it within the screen):
+    // wider than its tool bars need whatever they show (the recent-files button shows once a
+    // document is saved, wider than the Open button it replaces).
+    FGraphiques3DClone()->setGeometry(FGraphiques3D()->geometry());
+    settle();
     // Each window's entry box and its two panels: the entry's number and the caret's place.
     struct Panels {
         const char *Name;
@@ -855,7 +860,9 @@ TEST_F(WholeWork, AGraph3DDocumentReopensAtItsSavedSizeHoweverItIsOpened)
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_NE(graph3D, nullptr);
     const QRect area = graph3D->screen()->availableGeometry();
-    graph3D->resize(std::min(area.width() - 40, 700), std::min(area.height() - 40, 540));
+    // Wider than its tool bars need whatever they show (the recent-files button shows once the
+    // document is saved, wider than the Open button it replaces).
+    graph3D->resize(std::min(area.width() - 40, 760), std::min(area.height() - 40, 540));
     settle(600);
     plot(graph3D, QStringLiteral("x*y"));
     settle();

@@ -242,36 +242,36 @@ TEST_F(Shortcuts3DTest, TheToolBarsEraseButtonFollowsTheGraphWithoutItsMenu)
     EXPECT_FALSE(w->cmdRazMenu->isEnabled());
 }
 
-// The menus walked with Right from the keyboard: an open menu whose items are all disabled
-// ("Tableaux" without a function) passes on to the next one.
-TEST_F(Shortcuts3DTest, RightLeavesAnAllDisabledMenuForTheNextOne)
+// The menus walked with Right from the keyboard: from "&Graphique", opened with its Alt letter,
+// each menu of the bar after it opens in turn (the value tables are in "&Afficher": no menu of
+// their own), and Right from the last one goes round to the first.
+TEST_F(Shortcuts3DTest, RightWalksTheMenuBarInItsOrder)
 {
     Window3D w;
     prepare(w);
-    QMenuBar *bar = w->menuBar();
-    QMenu *tables = nullptr;
-    QMenu *next = nullptr;
-    const QList<QAction *> menus = bar->actions();
-    for (qsizetype i = 0; i + 1 < menus.size(); ++i)
-        if (menus[i]->text() == QStringLiteral("Tableaux")) {
-            tables = menus[i]->menu();
-            next = menus[i + 1]->menu();
-        }
-    ASSERT_NE(tables, nullptr);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next, w->TBSubmenuItemVideo);
-    // From "&Graphique", opened with its Alt letter, to "Tableaux".
+    QList<QMenu *> menus;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu() && a->isVisible())
+            menus << a->menu();
+    const qsizetype graph = menus.indexOf(w->findChild<QMenu *>(QStringLiteral("TBSubMenuItemGraphPopup")));
+    ASSERT_GE(graph, 0);
+    ASSERT_GT(menus.size(), graph + 3);
+    const QMenu *show = w->findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow"));
+    ASSERT_TRUE(show && menus.contains(show));
+    for (const QMenu *m : menus)
+        EXPECT_NE(m->title(), QStringLiteral("Tableaux"));
     QTest::keyClick(w.window, Qt::Key_G, Qt::AltModifier);
-    for (int k = 0; k < 10 && QApplication::activePopupWidget() != tables; ++k) {
-        QWidget *open = QApplication::activePopupWidget();
-        ASSERT_NE(open, nullptr);
-        QTest::keyClick(open, Qt::Key_Right);
+    ASSERT_EQ(QApplication::activePopupWidget(), menus[graph]);
+    // Right opens a submenu first when the menu's first item has one; its Right goes on.
+    for (qsizetype i = graph + 1; i <= menus.size(); ++i) {
+        QMenu *next = menus[i % menus.size()];
+        for (int k = 0; k < 3 && QApplication::activePopupWidget() != next; ++k) {
+            QWidget *open = QApplication::activePopupWidget();
+            ASSERT_NE(open, nullptr) << "menu " << i;
+            QTest::keyClick(open, Qt::Key_Right);
+        }
+        ASSERT_EQ(QApplication::activePopupWidget(), next) << next->title().toStdString();
     }
-    ASSERT_EQ(QApplication::activePopupWidget(), tables);
-    for (QAction *a : tables->actions())
-        EXPECT_FALSE(a->isEnabled() && !a->isSeparator()) << a->text().toStdString();
-    QTest::keyClick(tables, Qt::Key_Right);
-    EXPECT_EQ(QApplication::activePopupWidget(), next);
     if (QWidget *open = QApplication::activePopupWidget())
         open->close();
 }
