@@ -545,7 +545,7 @@ public:
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;
     void CommitDomainEdits() override; // axesgraph2d.cpp
-    void DropUnkeptObjects() override {}
+    void DropUnkeptObjects() override; // objectorder2d.cpp
     void Redraw() override;
     void RebuildFunctionMenus() override; // functionmenus2d.cpp
 

@@ -1076,9 +1076,12 @@ public:
     TGraphCommandOutcome CommandAddLine(double x1, double y1, double x2, double y2, bool arrow) override;
     TGraphCommandOutcome CommandAddShape(TBitMapObjectType kind, double x1, double y1, double x2,
                                          double y2) override;
+    // remplirzone_graph is refused on a 3D window before it reaches it.
     TGraphCommandOutcome CommandAddFillZone(double, double) override { return TGraphCommandOutcome::Dropped; }
     TGraphCommandOutcome CommandAddText(double x, double y) override;
     void CommandSetImageSize(int w, int h) override;
+    // domaine_graph, echelle_graph and graddelta_graph are refused on a 3D window before they
+    // reach it ("commande réservée aux graphiques 2D"); zoom_graph too (CommandZoomPixels).
     void CommandSetDomain(const TGraphCommandDomain &) override {}
     void CommandSetScales(double, double) override {}
     void CommandSetSteps(double, double) override {}
