@@ -800,6 +800,7 @@ public:
     void RemoveAllHeightFields() override { Surfaces.RemoveAllHeightFields(); }
     void TabHeightFieldAssign(int i, int j) override { Surfaces.ReassignHeightField(i, j); }
     void ExchangeHeightFields(int i, int j) override { Surfaces.ExchangeHeightFields(i, j); }
+    // No sample cache: a new 3D function is marked for recomputation instead.
     void ClearSampleCacheKey(const QString &) override {}
     void SetAnalysisState(int state) override
     {
@@ -813,8 +814,9 @@ public:
     void EntryFunctionStored(int index) override { EntryFunction = index; }
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;
+    // The 3D domain has no tool window whose edits an entry commits.
     void CommitDomainEdits() override {}
-    void DropUnkeptObjects() override {}
+    void DropUnkeptObjects() override; // editmenu3d.cpp
     void Redraw() override;
     void RebuildFunctionMenus() override;
 

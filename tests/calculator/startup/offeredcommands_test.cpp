@@ -345,8 +345,9 @@ TEST_F(OfferedCommands, OperatorFilesAnimateFromTheWindowTheyCameFrom)
         answer = QStringList{path};
         EXPECT_EQ(animatedFrom(false, typed(QStringLiteral("openfile_op"))), w.Window) << "openfile_op";
         EXPECT_EQ(owner, w.Window) << "openfile_op's dialog";
-        if (w.Load)
+        if (w.Load) {
             EXPECT_EQ(animatedFrom(false, [&] { w.Load->trigger(); }), w.Window) << "load";
+        }
 
         // Not loaded: cancelled, refused.
         answer.clear();
