@@ -147,6 +147,7 @@ bool TableCreationGuard(int64_t count)
     return false;
 }
 
+// The entry analysis builds the tables written with `table`: its handler has nothing to do.
 void OpTable(TOperatorCall &) {}
 
 void OpCreateVect(TOperatorCall &call)

@@ -228,6 +228,7 @@ public:
     // Where the history goes beside the calculator (frame), kept on the screen and 30 pixels
     // above its bottom.
     static QPoint HistoryPlace(QRect calculator, QSize history, QSize screen);
+    // "O&pérateurs par défaut...": the item does nothing.
     void TBItemOperatorsAsDefaultClick() {}
     void ActionEnregistrerLesFonctionsSousExecute();
     void ActionlistedesfonctionsExecute();
@@ -238,6 +239,8 @@ public:
     void TBItemAfficheIconesClick();
     void TBItemModifyConsClick();
     void TBItemEffacerClick();
+    // "décrire/voir la description de" the stored operator of the entry's pop-up: its own
+    // description dialog, over the calculator.
     void TBItemDecrireClick();
     void TBSubMenuItemFilePopup();
     void TBSubmenuItemMRU2Popup();

@@ -1,6 +1,7 @@
 // The calculator's menus and the commands that open other windows or switch modes.
 #include "calculator/main/tform1.h"
 #include "graphwidgets/documents/documentproperties.h"
+#include "catalogue/describedialog.h"
 #include "catalogue/examplewindow.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
@@ -673,7 +674,11 @@ void TForm1::TBItemEffacerClick()
         ActionlistedesfonctionsExecute();
 }
 
-void TForm1::TBItemDecrireClick() {}
+void TForm1::TBItemDecrireClick()
+{
+    if (!PopupOperatorName.isEmpty())
+        DescribeStoredOperator(this, PopupOperatorName);
+}
 
 // ---------------------------------------------------------------- submenus
 

@@ -221,7 +221,9 @@ public:
     void DrawRotationHandle(QImage *picture, const TDRect &r);
     void DrawCornerMarksXor();
     void DrawDragOutline(QImage *image);
-    // The editor panel: none on this platform yet; the owner is asked, nothing else happens.
+    // The editor panel: the owner window opens it (IDrawingHost::ShowTextPopup) and returns
+    // once it is closed; then the owner is redrawn when the panel changed the label, the
+    // pending moves are folded in and the style becomes the window's default.
     void ShowPopup(int x, int y);
 
     // ---- Fill (textobjectfill.cpp)

@@ -1,7 +1,7 @@
 // The drawing order of the 2D window's objects and functions ("mettre au premier plan",
 // "mettre à l'arrière-plan", "avancer", "reculer"), the enabling of the order submenus,
-// erasing the selected objects, removing a fill zone, the double-click on the graph and the
-// "repère" items.
+// erasing the selected objects and those not kept when a new function replaces the graph,
+// removing a fill zone, the double-click on the graph and the "repère" items.
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QAction>
@@ -163,6 +163,26 @@ void TFGraphiques::EraseObject()
     UnselectImageObjects();
     // A line can bound a fill zone: the zones find their regions again.
     RedrawObjects(r.LineErased);
+}
+
+void TFGraphiques::DropUnkeptObjects()
+{
+    const TEraseResult r = EraseUnkeptObjects(ObjectTables(), [this](TBaseGraphObject &o) {
+        if (&o == InsertedObject)
+            InsertedObject = nullptr;
+    });
+    if (r.FreeShapeEnded)
+        CreatingFreePolygon = false;
+    if (!r.Erased)
+        return;
+    // The picks named objects by their places in the lists, which moved.
+    GraphPick = TGraphHit();
+    Core.ClickedElement = TGraphHit();
+    if (TBItemGroupObjectToolBar)
+        TBItemGroupObjectToolBar->setEnabled(HasDrawingObjects(Core.Objects().Counts()));
+    const TGraphState2D &g = Core.Graph;
+    Core.Objects().UpdateTabBaseGraphObject(g.XMin, g.XMax, g.YMin, g.YMax);
+    SetModified();
 }
 
 void TFGraphiques::TBItemSupprFillZoneObjectClick()

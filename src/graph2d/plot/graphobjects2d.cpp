@@ -9,9 +9,11 @@
 #include "drawing/objects/selectobject.h"
 #include "drawing/text/textobject.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/objects/objecthints.h"
 #include "language/compiled/cfcompositehost.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace jorvane {
 
@@ -80,6 +82,55 @@ void TObjectTables2D::DrawObjectsByDepth(TImageCanvas &canvas, double s)
     }
     if (Tables.SelectObject)
         Tables.SelectObject->DrawToBitmap(canvas.Image(), s);
+}
+
+void TObjectTables2D::DrawHighlight(TImageCanvas &canvas, TGraphObjectList list, int index)
+{
+    if (!ValidIndex(list, index))
+        return;
+    const size_t i = size_t(index);
+    // An object being dragged shows its own outline instead of marks.
+    const auto shapeDragged = [](const TBitMapObject &o) {
+        return o.GetSizeOrPosStartDragging() || o.GetIsOneParamStartDragging() || o.ParamArrayStartDragging
+               || o.ParamSupArrayStartDragging;
+    };
+    switch (list) {
+    case golFillZone:
+        // Blocks of 5 x 5 pixels at least 8 sqrt(2) apart along the zone's outline.
+        Tables.FillZoneObjects[i]->DrawZoneOutline(2, 2, 8 * std::sqrt(2.0), canvas.Pen);
+        break;
+    case golText:
+        if (TTextObject &o = *Tables.TextObjects[i]; !o.StartDragging)
+            o.DrawCornerMarksXor();
+        break;
+    case golArrow:
+        if (TArrowObject &o = *Tables.ArrowObjects[i]; !o.StartDragging && !o.StartStartDragging && !o.StartEndDragging)
+            o.DrawEndHandles();
+        break;
+    case golShape:
+        if (TBitMapObject &o = *Tables.BitMapObjects[i]; !shapeDragged(o))
+            o.DrawCornerMarksXor();
+        break;
+    case golGroup:
+        if (TGroupObject &o = *Tables.GroupObjects[i]; !shapeDragged(o))
+            o.DrawCornerMarksXor();
+        break;
+    }
+}
+
+QString TObjectTables2D::Hint(TGraphObjectList list, int index) const
+{
+    if (!ValidIndex(list, index))
+        return {};
+    const size_t i = size_t(index);
+    switch (list) {
+    case golText: return DrawingObjectHint(*Tables.TextObjects[i]);
+    case golArrow: return DrawingObjectHint(*Tables.ArrowObjects[i]);
+    case golShape: return DrawingObjectHint(*Tables.BitMapObjects[i]);
+    case golGroup: return DrawingObjectHint(*Tables.GroupObjects[i]);
+    case golFillZone: break;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------- the window as the objects' host

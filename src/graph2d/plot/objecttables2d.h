@@ -21,8 +21,8 @@ public:
     void DrawObjectsByDepth(TImageCanvas &canvas, double s) override;
     void DrawSelectionMarks(TImageCanvas &canvas) override { TWindowObjects::DrawSelectionMarks(canvas); }
     void ClearObjects() override { Tables.Clear(); }
-    void DrawHighlight(TImageCanvas &, TGraphObjectList, int) override {}
-    QString Hint(TGraphObjectList, int) const override { return {}; }
+    void DrawHighlight(TImageCanvas &canvas, TGraphObjectList list, int index) override;
+    QString Hint(TGraphObjectList list, int index) const override;
 };
 
 } // namespace jorvane

@@ -48,6 +48,10 @@ public:
     virtual void RefreshToolWindows() {}
     // A setter changed what the graduations tool window shows: it reads the window again.
     virtual void RefreshLabelsToolWindow() {}
+    // A setter showed or hid an axis: the colours tool window reads the window again.
+    virtual void RefreshColorsToolWindow() {}
+    // The grid was set: its items are checked and its submenus enabled as it is.
+    virtual void ShowGridState(bool on) { (void)on; }
     // The fixed-domain item: restore state (else fix state), enabled.
     virtual void SetFixedDomainItem(bool restoreState, bool enabled) { (void)restoreState; (void)enabled; }
     // The window's share of an erase command: entry emptied, colours window and menus rebuilt.
@@ -129,13 +133,21 @@ public:
                                const std::vector<int> &functionFlags) const;
 
     // ---- IGraphStateWindow
-    void RefreshColorsToolWindow() override {}
+    void RefreshColorsToolWindow() override
+    {
+        if (Window)
+            Window->RefreshColorsToolWindow();
+    }
     void RefreshLabelsToolWindow() override
     {
         if (Window)
             Window->RefreshLabelsToolWindow();
     }
-    void ShowGridState(bool) override {}
+    void ShowGridState(bool on) override
+    {
+        if (Window)
+            Window->ShowGridState(on);
+    }
 
 private:
     struct Scales;

@@ -266,8 +266,16 @@ void TFGraphiques::TBItemGrilleStatusBarreGraphiqueClick()
     g.SetBGrid(!g.BGrid);
     Core.RedrawFromCaches();
     OnPaint();
-    TBItemGrilleStatusBarreGraphique->setChecked(g.BGrid);
-    TBSubmenuItemGrilleToolsGraphique_2->setChecked(g.BGrid);
+}
+
+void TFGraphiques::ShowGridState(bool on)
+{
+    for (QAction *item : {TBItemGrilleStatusBarreGraphique, TBSubmenuItemGrilleToolsGraphique_2})
+        if (item)
+            item->setChecked(on);
+    for (QMenu *m : {TBSubmenuItemGridColor, TBSubmenuItemStyle, TBSubmenuItemGrilleWidth})
+        if (m)
+            m->menuAction()->setEnabled(on);
 }
 
 void TFGraphiques::RefreshToolWindows()

@@ -487,10 +487,7 @@ void TFGraphiques::ApplyGraphParam(const TGraphParam2D &r)
     g.SetDY(r.DY);
     // The grid items follow the grid. Outside a document load (a new window, "Nouveau") the
     // window shows its reference domain unzoomed; a document keeps the zoom it stored.
-    if (TBItemGrilleStatusBarreGraphique)
-        TBItemGrilleStatusBarreGraphique->setChecked(g.BGrid);
-    if (TBSubmenuItemGrilleToolsGraphique_2)
-        TBSubmenuItemGrilleToolsGraphique_2->setChecked(g.BGrid);
+    ShowGridState(g.BGrid);
     if (!busyState().DocumentLoading) {
         g.ShowReferenceDomain();
         g.BZoomed = g.BZoomDrawing = g.BZoomReset = g.BZoomFixed = false;

@@ -545,7 +545,7 @@ public:
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;
     void CommitDomainEdits() override; // axesgraph2d.cpp
-    void DropUnkeptObjects() override {}
+    void DropUnkeptObjects() override; // objectorder2d.cpp
     void Redraw() override;
     void RebuildFunctionMenus() override; // functionmenus2d.cpp
 
@@ -569,6 +569,9 @@ public:
     void EnableValueTableItems(bool hasFunctions) override; // toolwindows2d.cpp
     void PictureCompleteness(bool incomplete) override;
     void SetBusyCursor(bool busy) override;
+    // "Tracer la grille" and "Grille" checked as on, the grid's colour, style and width
+    // submenus enabled exactly when on (statusbars2d.cpp).
+    void ShowGridState(bool on) override;
 
     // ---- IDrawingHost (graphobjects2d.cpp)
     QImage *GraphBitmap() override { return &Core.Plot.GraphBitmap; }
@@ -878,7 +881,7 @@ public:
     // (commandmenus2d.cpp, toolwindows2d.cpp)
     // The colours tool window of this window, refreshed (AllRefresh then its palette) when it
     // exists; the labels tool window (UpdateAllComponent) when it is visible.
-    void RefreshColorsToolWindow();
+    void RefreshColorsToolWindow() override;
     void RefreshLabelsToolWindow() override;
     void buildCommandMenus();
     // Documents, stored operators, help and tools.

@@ -1,6 +1,7 @@
 // The object commands of the 3D window: its drawing tools, the Edit menu and its twins on the
-// standard tool bar, erasing the selection, the stacking order of objects and functions,
-// grouping, the editor of the one selected object and the selection of the graph.
+// standard tool bar, erasing the selection (and the objects a new function does not keep), the
+// stacking order of objects and functions, grouping, the editor of the one selected object and
+// the selection of the graph.
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include <QAction>
@@ -345,6 +346,24 @@ void TFGraphiques3D::EraseObject()
     UnSelectImageObjectsWithoutDrawing();
     // A line can bound a fill zone: the zones find their regions again.
     RedrawObjects(r.LineErased);
+}
+
+void TFGraphiques3D::DropUnkeptObjects()
+{
+    const TEraseResult r = EraseUnkeptObjects(Objects.Tables, [this](TBaseGraphObject &o) {
+        if (&o == Overlay.InsertedObject)
+            Overlay.InsertedObject = nullptr;
+    });
+    if (r.FreeShapeEnded)
+        Overlay.CreatingFreeShape = false;
+    if (!r.Erased)
+        return;
+    // The pick named objects by their places in the lists, which moved.
+    PopupHit = TPopupHit3D();
+    if (TBItemGroupObjectToolBar)
+        TBItemGroupObjectToolBar->setEnabled(GroupableObjectCount() > 0);
+    UpdateTabBaseGraphObject();
+    SetModified();
 }
 
 void TFGraphiques3D::TBItemSupprFillZoneObjectClick()

@@ -28,7 +28,7 @@ public:
 
     int NbFComposite() const;
     // The functions whose surface is drawn: all but those whose grid was refused for its number
-    // of points (a surface not built yet counts, it is drawn at the next render).
+    // of points (a surface still to be built counts, it is drawn at the next render).
     int DrawnFunctionCount() const;
     // The surface of each function, at the function's index.
     std::vector<std::unique_ptr<TGLExtHeightField>> TabHeightField;

@@ -13,6 +13,7 @@
 #include "drawing/text/textobject.h"
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/surfaces/extheightfield.h"
+#include "graphwidgets/objects/objecthints.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/commondecl.h"
 #include "settings/textoptions.h"
@@ -274,18 +275,15 @@ void TFGraphiques3D::UpdateImageGraphiqueHint(bool isClick, const std::array<boo
             if (f[std::size_t(12 + a)])
                 t = QString::fromUtf8(labels[a]);
     } else if (const TTextObject *o = highlightAt(tables.TextObjects, textIndex); f[TPopupHit3D::FlagText] && o) {
-        if (!o->IsSelect)
-            t = QStringLiteral("zone de texte");
+        t = DrawingObjectHint(*o);
     } else if (const TArrowObject *r = highlightAt(tables.ArrowObjects, arrowIndex); f[TPopupHit3D::FlagArrow] && r) {
-        if (!r->IsSelect)
-            t = r->LineStyle == lsArrow ? QStringLiteral("flêche") : QStringLiteral("ligne");
+        t = DrawingObjectHint(*r);
     } else if (const TBitMapObject *b = highlightAt(tables.BitMapObjects, bitMapIndex);
                f[TPopupHit3D::FlagShape] && b) {
-        if (!b->IsSelect && b->BitMapObjectType != botGraphBackground && b->BitMapObjectType < BitMapObjectTypeCount)
-            t = QString::fromUtf8(ShapeNames[b->BitMapObjectType]).toLower();
+        t = DrawingObjectHint(*b);
     } else if (f[TPopupHit3D::FlagGroup]) {
-        if (const TGroupObject *g = highlightAt(tables.GroupObjects, groupIndex); g && !g->IsSelect)
-            t = QStringLiteral("groupe d'objets");
+        if (const TGroupObject *g = highlightAt(tables.GroupObjects, groupIndex))
+            t = DrawingObjectHint(*g);
     }
     if (t.isEmpty()) {
         ImageGraphiqueShowHint = false;

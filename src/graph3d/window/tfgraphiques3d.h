@@ -800,6 +800,7 @@ public:
     void RemoveAllHeightFields() override { Surfaces.RemoveAllHeightFields(); }
     void TabHeightFieldAssign(int i, int j) override { Surfaces.ReassignHeightField(i, j); }
     void ExchangeHeightFields(int i, int j) override { Surfaces.ExchangeHeightFields(i, j); }
+    // No sample cache: a new 3D function is marked for recomputation instead.
     void ClearSampleCacheKey(const QString &) override {}
     void SetAnalysisState(int state) override
     {
@@ -813,8 +814,9 @@ public:
     void EntryFunctionStored(int index) override { EntryFunction = index; }
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;
+    // The 3D domain has no tool window whose edits an entry commits.
     void CommitDomainEdits() override {}
-    void DropUnkeptObjects() override {}
+    void DropUnkeptObjects() override; // editmenu3d.cpp
     void Redraw() override;
     void RebuildFunctionMenus() override;
 
@@ -1078,9 +1080,12 @@ public:
     TGraphCommandOutcome CommandAddLine(double x1, double y1, double x2, double y2, bool arrow) override;
     TGraphCommandOutcome CommandAddShape(TBitMapObjectType kind, double x1, double y1, double x2,
                                          double y2) override;
+    // remplirzone_graph is refused on a 3D window before it reaches it.
     TGraphCommandOutcome CommandAddFillZone(double, double) override { return TGraphCommandOutcome::Dropped; }
     TGraphCommandOutcome CommandAddText(double x, double y) override;
     void CommandSetImageSize(int w, int h) override;
+    // domaine_graph, echelle_graph and graddelta_graph are refused on a 3D window before they
+    // reach it ("commande réservée aux graphiques 2D"); zoom_graph too (CommandZoomPixels).
     void CommandSetDomain(const TGraphCommandDomain &) override {}
     void CommandSetScales(double, double) override {}
     void CommandSetSteps(double, double) override {}

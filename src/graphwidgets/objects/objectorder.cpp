@@ -10,6 +10,7 @@
 #include "drawing/objects/objecttables.h"
 #include "drawing/objects/selectobject.h"
 #include "drawing/text/textobject.h"
+#include "drawing/zones/fillzoneobject.h"
 
 namespace jorvane {
 
@@ -38,14 +39,14 @@ bool orderConcerned(TBaseGraphObject &o, bool forSubmenu)
            static_cast<const TGroupObject &>(o).HasMembers();
 }
 
-// Every selected object of a list is freed, in list order (each seen by onErase first); the
-// others keep their order.
-template <class T, class F>
-void eraseSelectedOf(std::vector<std::unique_ptr<T>> &list, F &&onErase)
+// Every object of a list that `goes` names is freed, in list order (each seen by onErase
+// first); the others keep their order.
+template <class T, class G, class F>
+void eraseWhere(std::vector<std::unique_ptr<T>> &list, G &&goes, F &&onErase)
 {
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->IsSelect) {
+        if (goes(*list[i])) {
             onErase(*list[i], i + 1 == list.size());
             list[i].reset();
         } else {
@@ -55,6 +56,14 @@ void eraseSelectedOf(std::vector<std::unique_ptr<T>> &list, F &&onErase)
         }
     }
     list.resize(kept);
+}
+
+// Every selected object of a list is freed, in list order (each seen by onErase first); the
+// others keep their order.
+template <class T, class F>
+void eraseSelectedOf(std::vector<std::unique_ptr<T>> &list, F &&onErase)
+{
+    eraseWhere(list, [](const T &o) { return o.IsSelect; }, onErase);
 }
 
 } // namespace
@@ -175,6 +184,51 @@ TEraseResult EraseSelectedObjects(TGraphObjectTables &t,
         for (const auto &o : list)
             if (o->IZProf > r.LastDepth)
                 --o->IZProf;
+    };
+    lower(t.TextObjects);
+    lower(t.BitMapObjects);
+    lower(t.ArrowObjects);
+    lower(t.GroupObjects);
+    return r;
+}
+
+TEraseResult EraseUnkeptObjects(TGraphObjectTables &t,
+                                const std::function<void(TBaseGraphObject &)> &onErase)
+{
+    TEraseResult r;
+    // The depths of the objects that go (the graph background's -1 and 0 left out): every
+    // kept object above one of them moves down one place for each.
+    std::vector<int> goneDepths;
+    auto gone = [&](TBaseGraphObject &o) {
+        r.Erased = true;
+        r.LastDepth = o.IZProf;
+        if (o.IZProf >= 1)
+            goneDepths.push_back(o.IZProf);
+        if (onErase)
+            onErase(o);
+    };
+    auto goneShape = [&](TBitMapObject &o, bool) {
+        if (o.StartCreatingFreePolygon)
+            r.FreeShapeEnded = true;
+        gone(o);
+    };
+    auto unkept = [](const auto &o) { return !o.BHandled; };
+    eraseWhere(t.TextObjects, unkept, [&](TTextObject &o, bool) { gone(o); });
+    eraseWhere(t.ArrowObjects, unkept, [&](TArrowObject &o, bool) {
+        r.LineErased = true;
+        gone(o);
+    });
+    eraseWhere(t.BitMapObjects, unkept, goneShape);
+    eraseWhere(t.GroupObjects, unkept, goneShape);
+    eraseWhere(t.FillZoneObjects, unkept, [&](TFillZoneObject &, bool) { r.Erased = true; });
+    if (goneDepths.empty())
+        return r;
+    std::sort(goneDepths.begin(), goneDepths.end());
+    auto lower = [&goneDepths](auto &list) {
+        for (const auto &o : list) {
+            const auto below = std::lower_bound(goneDepths.begin(), goneDepths.end(), o->IZProf);
+            o->IZProf -= int(below - goneDepths.begin());
+        }
     };
     lower(t.TextObjects);
     lower(t.BitMapObjects);

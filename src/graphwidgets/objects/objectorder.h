@@ -1,7 +1,8 @@
 #pragma once
 // The stacking order of a graph window's drawing objects and functions ("mettre au premier
-// plan", "mettre à l'arrière-plan", "avancer", "reculer") and the erasing of the selected
-// objects: the same in the 2D and 3D windows.
+// plan", "mettre à l'arrière-plan", "avancer", "reculer"), the erasing of the selected
+// objects and of those not kept when a new function replaces the graph: the same in the 2D
+// and 3D windows.
 #include <functional>
 #include <vector>
 
@@ -45,5 +46,12 @@ struct TEraseResult {
 // the depth of the one erased last move down one place. The depth table is not rebuilt.
 TEraseResult EraseSelectedObjects(TGraphObjectTables &tables,
                                   const std::function<void(TBaseGraphObject &)> &onErase = {});
+
+// A new function replaces the graph: every text, line, shape or picture, group and fill zone
+// not kept (BHandled false) freed, each list in its order (each object seen by onErase first;
+// fill zones are not). The kept ones keep their order; their depths close up so that they stay
+// in the order they were, ties kept. The depth table is not rebuilt. Erased: something went.
+TEraseResult EraseUnkeptObjects(TGraphObjectTables &tables,
+                                const std::function<void(TBaseGraphObject &)> &onErase = {});
 
 } // namespace jorvane

@@ -331,7 +331,7 @@ public:
     // Deep copy of tokens, stores, nested functions, dependance lists, identity, parametric
     // domains and 3D domain; the drawing attributes stay. A null source does nothing.
     void CopyTokens(const CFcomposite *source);
-    // Notification hook after a read or a copy; nothing to do yet.
+    // Notification hook after a read or a copy: it has no effect (nothing listens to it).
     void Changed() {}
 
     // ---- References.

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -13,12 +15,14 @@
 
 #include "../../support/popupsteps.h"
 #include "../../support/typedkeys.h"
+#include "catalogue/describedialog.h"
 #include "catalogue/infowindow.h"
 #include "catalogue/keyboardinfowindow.h"
 #include "catalogue/typingaids.h"
 #include "controls/entries/infohover.h"
 #include "controls/entries/operatorwordfinder.h"
 #include "controls/entries/oppopupdowncombolist.h"
+#include "controls/widgets/modalform.h"
 #include "language/optable/helptables.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
@@ -506,6 +510,32 @@ TEST_F(TypingAidsTest, ThePopupMenuDescribesTheOperatorUnderTheClick)
     auto *d = menu.findChild<QAction *>(QStringLiteral("TBItemDescriptionDUnOperateurRichEditExpression"));
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->isEnabled());
+    // "décrire": the operator's own description dialog over the calculator; what is typed there
+    // becomes its description.
+    auto *describe = menu.findChild<QAction *>(QStringLiteral("TBItemDecrire"));
+    ASSERT_NE(describe, nullptr);
+    EXPECT_EQ(describe->text(), QStringLiteral("décrire/voir la description de fq"));
+    int runs = 0;
+    QWidget *over = nullptr;
+    setModalFormRunner([&](TModalForm &shown) {
+        auto *f = dynamic_cast<TFDecrire *>(&shown);
+        if (!f)
+            return int(mrCancel);
+        ++runs;
+        over = f->parentWidget();
+        f->Memo1->setPlainText(QStringLiteral("ajoute un"));
+        QTest::mouseClick(f->ButtonOk, Qt::LeftButton);
+        return f->ModalResult();
+    });
+    describe->trigger();
+    setModalFormRunner(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(over, form.get());
+    QString help;
+    for (const QString &entry : helpLists().ShortHelpList)
+        if (HelpEntryKey(entry) == QStringLiteral("fq"))
+            help = entry;
+    EXPECT_TRUE(StrAfterBar(help).endsWith(QStringLiteral("\rajoute un"))) << help.toStdString();
     // The result box has no operator items.
     QMenu result;
     form->AddOperatorMenuItems(result, form->Edit3_, QPoint(2, 2));

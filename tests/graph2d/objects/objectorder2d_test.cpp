@@ -519,6 +519,104 @@ TEST_F(ObjectOrderTest, RemovingAFillZoneRedrawsAndMarksTheDocument)
     EXPECT_EQ(modified.count, 1);
 }
 
+// Pixels other than the background in the box of columns x0..x1 and rows y0..y1.
+int inkIn(const QImage &picture, TColor background, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            n += PixelColour(picture, x, y) != background ? 1 : 0;
+    return n;
+}
+
+TEST_F(ObjectOrderTest, ANewFunctionDropsTheObjectsNotKept)
+{
+    // Depths 1 to 6 across the upper half; the text of depth 2, the line of depth 3 and the
+    // shape of depth 6 are not kept, nor the first of two fill zones.
+    TBaseGraphObject *shape1 = add('b', 1);
+    auto *text2 = static_cast<TTextObject *>(add('t', 2));
+    auto *line3 = static_cast<TArrowObject *>(add('a', 3));
+    TBaseGraphObject *group4 = add('g', 4);
+    auto *text5 = static_cast<TTextObject *>(add('t', 5));
+    auto *shape6 = static_cast<TBitMapObject *>(add('b', 6));
+    text2->BHandled = false;
+    line3->BHandled = false;
+    shape6->BHandled = false;
+    IDrawingHost &host = *window;
+    for (double x : {-7.5, 7.5}) {
+        auto zone = std::make_unique<TFillZoneObject>(&host, host.GraphBitmap());
+        zone->SetDomain(-10, 10, -5, 5);
+        zone->SetStartPoint(x, -2.5);
+        zone->SetBkgStyle(bksColor);
+        zone->SetBrushStyle(mbsSolid);
+        zone->SetStyleColor(Green);
+        tables().FillZoneObjects.push_back(std::move(zone));
+    }
+    tables().FillZoneObjects[0]->BHandled = false;
+    TFillZoneObject *keptZone = tables().FillZoneObjects[1].get();
+    // The shape of depth 6 was being built point by point.
+    shape6->StartCreatingFreePolygon = true;
+    window->CreatingFreePolygon = true;
+    window->InsertedObject = shape6;
+    window->GraphPick.ShapeIndex = 2;
+    window->Redraw();
+    const TColor back = window->Core.Graph.GraphBackColor;
+    // The boxes of the text of depth 2, the line and the shape of depth 6 hold ink, the lower
+    // left quarter is green.
+    ASSERT_GT(inkIn(picture(), back, 78, 85, 100, 105), 0);
+    ASSERT_GT(inkIn(picture(), back, 118, 58, 142, 122), 0);
+    ASSERT_GT(inkIn(picture(), back, 238, 58, 262, 122), 0);
+    ASSERT_EQ(PixelColour(picture(), 50, 225), Green);
+    ASSERT_EQ(PixelColour(picture(), 350, 225), Green);
+
+    // A line that draws an object adds it and drops nothing.
+    type(window, QStringLiteral("ligne_graph(8;4;9;4)"));
+    ASSERT_EQ(tables().ArrowObjects.size(), 2u);
+    EXPECT_EQ(tables().TextObjects.size(), 2u);
+    EXPECT_EQ(tables().FillZoneObjects.size(), 2u);
+    tables().ArrowObjects.back()->BHandled = false;
+
+    // A function replaces the graph: what is not kept goes, the rest keeps its order and closes
+    // up its depths.
+    modified.count = 0;
+    type(window, QStringLiteral("-4"));
+    ASSERT_EQ(window->Core.Functions.FunctionCount(), 1);
+    EXPECT_EQ(tables().TextObjects.size(), 1u);
+    EXPECT_EQ(tables().TextObjects[0].get(), text5);
+    EXPECT_TRUE(tables().ArrowObjects.empty());
+    ASSERT_EQ(tables().BitMapObjects.size(), 1u);
+    EXPECT_EQ(tables().BitMapObjects[0].get(), shape1);
+    ASSERT_EQ(tables().GroupObjects.size(), 1u);
+    ASSERT_EQ(tables().FillZoneObjects.size(), 1u);
+    EXPECT_EQ(tables().FillZoneObjects[0].get(), keptZone);
+    EXPECT_EQ(shape1->IZProf, 1);
+    EXPECT_EQ(group4->IZProf, 2);
+    EXPECT_EQ(text5->IZProf, 3);
+    EXPECT_EQ(tables().TabBaseGraphObject.size(), 3u);
+    EXPECT_EQ(window->MaxObjectLevel(), 3);
+    EXPECT_FALSE(window->CreatingFreePolygon);
+    EXPECT_EQ(window->InsertedObject, nullptr);
+    EXPECT_EQ(window->GraphPick.ShapeIndex, -1);
+    EXPECT_GT(modified.count, 0);
+    // The picture and the screen show it: the boxes of what went are empty, the kept shape is
+    // still drawn, and the kept zone alone is filled.
+    EXPECT_EQ(inkIn(picture(), back, 78, 85, 100, 105), 0);
+    EXPECT_EQ(inkIn(picture(), back, 118, 58, 142, 122), 0);
+    EXPECT_EQ(inkIn(picture(), back, 238, 58, 262, 122), 0);
+    EXPECT_GT(inkIn(picture(), back, 38, 58, 62, 122), 0);
+    EXPECT_NE(PixelColour(picture(), 50, 225), Green);
+    EXPECT_EQ(PixelColour(picture(), 350, 225), Green);
+    EXPECT_EQ(window->ImageGraphique->Picture, picture());
+
+    // Adding functions keeps every object.
+    text5->BHandled = false;
+    window->BModeSuperpo = true;
+    type(window, QStringLiteral("-3"));
+    EXPECT_EQ(window->Core.Functions.FunctionCount(), 2);
+    EXPECT_EQ(tables().TextObjects.size(), 1u);
+    window->BModeSuperpo = false;
+}
+
 TEST_F(ObjectOrderTest, SmallGraphCommands)
 {
     // ClearGraphBZone: the flags only.

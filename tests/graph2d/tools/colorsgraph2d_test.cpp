@@ -219,6 +219,50 @@ TEST_F(ColorsGraphTest, UntickingAnAxisRedrawsWithoutItAndDisablesItsMenus)
     EXPECT_EQ(rowsOf(axis), rows);
 }
 
+// A line of the entry that shows or hides an axis, or the grid, and the setters behind it leave
+// the tool window and the grid's items as the window's own items do.
+TEST_F(ColorsGraphTest, TheAxisAndGridCommandsOfTheEntryAreFollowed)
+{
+    TFColorsGraph *t = tool(window);
+    ASSERT_NE(t, nullptr);
+    TGraphState2D &g = window->Core.Graph;
+    struct Step {
+        const char *line;
+        bool axisX, axisY;
+    };
+    for (const Step &s : {Step{"axex_graph", false, true}, Step{"axey_graph", false, false},
+                          Step{"axex_graph", true, false}, Step{"axey_graph", true, true}}) {
+        type(window, QString::fromLatin1(s.line));
+        ASSERT_EQ(g.BAxeX, s.axisX) << s.line;
+        ASSERT_EQ(g.BAxeY, s.axisY) << s.line;
+        EXPECT_EQ(t->CheckBoxBAxeX->isChecked(), s.axisX) << s.line;
+        EXPECT_EQ(t->CheckBoxBAxeY->isChecked(), s.axisY) << s.line;
+        EXPECT_EQ(t->TBSubmenuItemGraphAxeXColor->isEnabled(), s.axisX) << s.line;
+        EXPECT_EQ(t->TBSubmenuItemAxeYThickness->isEnabled(), s.axisY) << s.line;
+    }
+    // The setters themselves, with no redraw after them: the tool window and the items follow.
+    const int64_t redraws = window->Core.RedrawsStarted;
+    g.SetBAxeY(false);
+    EXPECT_FALSE(t->CheckBoxBAxeY->isChecked());
+    EXPECT_FALSE(t->TBSubmenuItemAxeYThickness->isEnabled());
+    g.SetBAxeY(true);
+    EXPECT_TRUE(t->CheckBoxBAxeY->isChecked());
+    g.SetBGrid(true);
+    EXPECT_TRUE(window->TBItemGrilleStatusBarreGraphique->isChecked());
+    EXPECT_TRUE(window->TBSubmenuItemGridColor->menuAction()->isEnabled());
+    g.SetBGrid(false);
+    EXPECT_EQ(window->Core.RedrawsStarted, redraws);
+    ASSERT_FALSE(g.BGrid);
+    for (bool on : {true, false}) {
+        type(window, QStringLiteral("grille_graph"));
+        ASSERT_EQ(g.BGrid, on);
+        EXPECT_EQ(window->TBItemGrilleStatusBarreGraphique->isChecked(), on);
+        EXPECT_EQ(window->TBSubmenuItemGrilleToolsGraphique_2->isChecked(), on);
+        for (QMenu *m : {window->TBSubmenuItemGridColor, window->TBSubmenuItemStyle, window->TBSubmenuItemGrilleWidth})
+            EXPECT_EQ(m->menuAction()->isEnabled(), on) << m->objectName().toStdString();
+    }
+}
+
 TEST_F(ColorsGraphTest, AxisColourAndWidthMenus)
 {
     TFColorsGraph *t = tool(window);

@@ -16,6 +16,8 @@
 #include "drawing/groups/groupobject.h"
 #include "drawing/objects/objecttables.h"
 #include "drawing/text/textobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "language/engine/commondecl.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 
@@ -404,6 +406,105 @@ TEST_F(Mouse2DTest, TheSecondPressOfADoubleClickIsSkippedWhenAsked)
     press(150, 150);
     EXPECT_TRUE(shape->StartDragging);
     release(150, 150);
+}
+
+// Over an object the image tells what it is; a right press opens its panel with the object's
+// marks inverted on the screen, and closing the panel takes them away.
+TEST_F(Mouse2DTest, AnObjectUnderThePointerIsNamedAndMarkedWhileItsPanelIsOpen)
+{
+    TBitMapObject *shape = addRectangle(100, 100, 200, 200);
+    IDrawingHost &host = *window;
+    auto star = std::make_unique<TBitMapObject>(&host, host.GraphBitmap(), botPentaStar);
+    star->SetWorldWindow(-10, 10, -5, 5);
+    star->SetWorldRect(worldX(300), worldY(30), worldX(360), worldY(100));
+    star->SetBBkgColor(true);
+    star->SetBkgStyle(bksColor);
+    tables().BitMapObjects.push_back(std::move(star));
+    TArrowObject *line = addLine(40, 250, 160, 250);
+    line->LineStyle = lsLine;
+    auto label = std::make_unique<TTextObject>(&host, host.GraphBitmap(), QStringLiteral("Wq"));
+    label->SetBBkgColor(true);
+    label->SetWorldWindow(-10, 10, -5, 5);
+    label->SetPosition(worldX(250), worldY(230));
+    const TTextObject *text = label.get();
+    tables().TextObjects.push_back(std::move(label));
+    tables().RebuildTabBaseGraphObject();
+    window->Redraw();
+    const QPoint onText(text->FPixelX + text->TWidth / 2, text->FPixelY + text->THeight / 2);
+    const QString tail = QStringLiteral("\n\r(click droit pour modifier)");
+    const struct {
+        int X, Y;
+        const char *Hint;
+    } hovers[] = {
+        {150, 150, "carré"}, {330, 65, "etoile à cinq branches"}, {100, 250, "ligne"},
+        {onText.x(), onText.y(), "zone de texte"},
+    };
+    for (const auto &h : hovers) {
+        hover(h.X, h.Y);
+        EXPECT_EQ(window->ImageGraphique->toolTip(), QString::fromUtf8(h.Hint) + tail) << h.Hint;
+    }
+    line->LineStyle = lsArrow;
+    hover(100, 250);
+    EXPECT_EQ(window->ImageGraphique->toolTip(), QStringLiteral("flêche") + tail);
+    // Selected, an object shows its marks instead.
+    shape->IsSelect = true;
+    hover(150, 150);
+    EXPECT_TRUE(window->ImageGraphique->toolTip().isEmpty());
+    shape->IsSelect = false;
+
+    // The marks: discs inverted at the square's corners, at the line's ends.
+    struct Pick {
+        int X, Y;
+        QPoint Mark;
+    } picks[] = {{150, 150, QPoint(100, 100)}, {100, 250, QPoint(40, 250)}};
+    for (const Pick &p : picks) {
+        window->Redraw();
+        const QImage before = window->ImageGraphique->Picture.copy();
+        QImage during;
+        QTimer::singleShot(0, [this, &during] {
+            during = window->ImageGraphique->Picture.copy();
+            for (TPopupWindow *panel : window->findChildren<TPopupWindow *>())
+                if (panel->Running())
+                    QTest::keyClick(panel, Qt::Key_Escape);
+        });
+        press(p.X, p.Y, Qt::RightButton);
+        release(p.X, p.Y, Qt::RightButton);
+        ASSERT_FALSE(during.isNull()) << p.X;
+        EXPECT_EQ(during.pixel(p.Mark), ~before.pixel(p.Mark) | 0xFF000000u) << p.X;
+        // (The press also selected the graph, which frames the picture.)
+        EXPECT_EQ(window->ImageGraphique->Picture.pixel(p.Mark), before.pixel(p.Mark)) << p.X;
+    }
+
+    // A fill zone: blocks inverted along its outline while the graph's menu is open.
+    auto zone = std::make_unique<TFillZoneObject>(&host, host.GraphBitmap());
+    zone->SetDomain(-10, 10, -5, 5);
+    zone->SetStartPoint(worldX(40), worldY(40));
+    zone->SetBkgStyle(bksColor);
+    zone->SetBrushStyle(mbsSolid);
+    zone->SetStyleColor(RGBColor(1, 200, 3));
+    tables().FillZoneObjects.push_back(std::move(zone));
+    window->Redraw();
+    const QImage before = window->ImageGraphique->Picture.copy();
+    QImage during;
+    SetGraphContextMenuRunner([this, &during](QMenu &, QPoint) -> QAction * {
+        during = window->ImageGraphique->Picture.copy();
+        return nullptr;
+    });
+    press(40, 40, Qt::RightButton);
+    release(40, 40, Qt::RightButton);
+    ASSERT_FALSE(during.isNull());
+    // Inside the frame the selection of the graph draws: only inverted blocks differ.
+    int inverted = 0, other = 0, left = 0;
+    for (int y = 2; y < 299; ++y)
+        for (int x = 2; x < 399; ++x) {
+            const QRgb a = before.pixel(x, y), b = during.pixel(x, y);
+            inverted += b == (~a | 0xFF000000u) ? 1 : 0;
+            other += b != a && b != (~a | 0xFF000000u) ? 1 : 0;
+            left += window->ImageGraphique->Picture.pixel(x, y) != a ? 1 : 0;
+        }
+    EXPECT_GT(inverted, 25);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(Mouse2DTest, WhileBusyThePressPicksNothingAndTheMoveShowsNothing)

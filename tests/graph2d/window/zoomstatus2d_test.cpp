@@ -16,6 +16,7 @@
 
 #include "graphwidgets/window/statusrows.h"
 #include "graph2d/window/zoom2d.h"
+#include "common/text/numberformat.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcompositehost.h"
 
@@ -476,6 +477,31 @@ TEST_F(ZoomTest, TheShownDomainBarGreysAfterAZoom)
     EXPECT_GT(green, 10);
     EXPECT_LT(dark, 60);
     EXPECT_EQ(window->StatusBarGraphique[1]->PanelText, QStringLiteral("2  0.2"));
+}
+
+// Under the decimal comma (a French user's separator) the numbers of the status row and of the
+// domain edits carry it the first time the window shows, and again after it was closed and
+// shown again; a line entered meanwhile changes nothing to it.
+TEST_F(ZoomTest, TheStatusRowKeepsTheDecimalCommaWhenTheWindowIsShownAgain)
+{
+    struct Separator {
+        Separator() { SetDecimalSeparator(u','); }
+        ~Separator() { SetDecimalSeparator(u'.'); }
+    } comma;
+    auto expectComma = [this](const char *when) {
+        EXPECT_EQ(window->StatusBarGraphique[0]->PanelText, QStringLiteral("1,0E+000  1,0E+000")) << when;
+        EXPECT_EQ(window->StatusBarGraphique[1]->PanelText, QStringLiteral("2  0,2")) << when;
+        EXPECT_EQ(window->DomainEdits[5]->text(), QStringLiteral("0,2")) << when;
+    };
+    window->show();
+    window->Redraw();
+    expectComma("first show");
+    window->close();
+    window->show();
+    QCoreApplication::processEvents();
+    expectComma("shown again");
+    type(window, QStringLiteral("sin(x)*0.5"));
+    expectComma("after a line");
 }
 
 TEST_F(ZoomTest, TheGridItemsFollowTheGrid)

@@ -322,6 +322,64 @@ TEST_F(Overlay3DTest, ErasingLowersOnlyTheObjectsAboveTheOneErasedLast)
     EXPECT_EQ(modified.Count, marks + 1);
 }
 
+TEST_F(Overlay3DTest, ANewSurfaceDropsTheObjectsNotKept)
+{
+    // Six red rectangles side by side, centres at columns 75, 125, ... 325 of row 30; those of
+    // depths 2 and 5 are not kept, nor the first of two fill zones.
+    sixRectangles();
+    TBitMapObject *dropped2 = tables().BitMapObjects[1].get();
+    TBitMapObject *dropped5 = tables().BitMapObjects[4].get();
+    dropped2->BHandled = false;
+    dropped5->BHandled = false;
+    for (int k = 0; k < 2; ++k)
+        tables().FillZoneObjects.push_back(std::make_unique<TFillZoneObject>(w.window, w->GraphBitmap()));
+    tables().FillZoneObjects[0]->BHandled = false;
+    TFillZoneObject *keptZone = tables().FillZoneObjects[1].get();
+    w->Overlay.InsertedObject = dropped5;
+    w->PopupHit.BitMapIndex = 4;
+    w->QuickBmpDrawing();
+    ASSERT_EQ(w.pixel(125, 30), clRed);
+    ASSERT_EQ(w.pixel(275, 30), clRed);
+
+    // A line that draws an object drops nothing.
+    w.type(QStringLiteral("ligne_graph(-1.9;-0.5;1.9;-0.5)"));
+    ASSERT_EQ(tables().ArrowObjects.size(), 1u);
+    EXPECT_EQ(tables().BitMapObjects.size(), 6u);
+    EXPECT_EQ(tables().FillZoneObjects.size(), 2u);
+
+    // A surface replaces the graph: what is not kept goes, the rest keeps its order and closes up
+    // its depths.
+    const std::vector<TBitMapObject *> kept = {tables().BitMapObjects[0].get(), tables().BitMapObjects[2].get(),
+                                               tables().BitMapObjects[3].get(), tables().BitMapObjects[5].get()};
+    modified.Count = 0;
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    ASSERT_EQ(tables().BitMapObjects.size(), 4u);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(tables().BitMapObjects[i].get(), kept[i]) << i;
+    EXPECT_EQ(depths(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(tables().ArrowObjects.size(), 1u);
+    EXPECT_EQ(tables().ArrowObjects[0]->IZProf, 5);
+    ASSERT_EQ(tables().FillZoneObjects.size(), 1u);
+    EXPECT_EQ(tables().FillZoneObjects[0].get(), keptZone);
+    EXPECT_EQ(w->Overlay.InsertedObject, nullptr);
+    EXPECT_EQ(w->PopupHit.BitMapIndex, -1);
+    EXPECT_EQ(tables().TabBaseGraphObject.size(), 5u);
+    EXPECT_GE(modified.Count, 1);
+    EXPECT_NE(w.pixel(125, 30), clRed);
+    EXPECT_NE(w.pixel(275, 30), clRed);
+    for (int x : {75, 175, 225, 325})
+        EXPECT_EQ(w.pixel(x, 30), clRed) << x;
+
+    // Adding surfaces keeps every object.
+    tables().BitMapObjects[0]->BHandled = false;
+    w->Functions.AddFunctions = true;
+    w.type(QStringLiteral("x+y"));
+    EXPECT_EQ(w->NbFComposite(), 2);
+    EXPECT_EQ(tables().BitMapObjects.size(), 4u);
+    EXPECT_EQ(w.pixel(75, 30), clRed);
+}
+
 TEST_F(Overlay3DTest, StackingMovesTheSelectedObjectAndTheFunctionsDrawingOrder)
 {
     sixRectangles();
