@@ -172,6 +172,11 @@ void TArrowObject::SetClipRecord(const TClipArrowObjectVS1p0 &rec)
     FXEnd = rec.XEnd;
     FYEnd = rec.YEnd;
     BHandled = rec.BHandled;
+    // The record holds no line style: a line read, pasted or taken from a group is an arrow when
+    // it has a head, as when it is made, not as the window's style of the moment would have it
+    // (a plain line would otherwise come back as an arrow, its even widths taken from it).
+    BIsArrow = FStartArrowMode != 0 || FEndArrowMode != 0;
+    LineStyle = BIsArrow ? lsArrow : lsLine;
 }
 
 void TArrowObject::applyRecordColours()

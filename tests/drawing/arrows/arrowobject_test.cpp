@@ -378,6 +378,45 @@ TEST_F(ArrowTest, StreamAndDocumentRoundTrips)
     EXPECT_TRUE(error);
 }
 
+// A line and an arrow read from each form are a line and an arrow, whatever the window's style of
+// the moment: with heads in the style the plain line stays a line, without them the arrow stays
+// an arrow.
+TEST_F(ArrowTest, EachFormGivesBackALineOrAnArrowByItsHeads)
+{
+    guiTestApplication();
+    for (const uint8_t styleHead : {uint8_t(0), uint8_t(ahmFilledTriangle)}) {
+        for (const uint8_t endMode : {uint8_t(0), uint8_t(ahmOpenTriangle)}) {
+            auto o = line(20, 100, 120, 60, 0, endMode);
+            o->FLineWidth = 2;
+            QByteArray stream, file;
+            BinaryWriter sw(&stream), fw(&file);
+            o->SaveToStream(sw);
+            o->SaveToFile(fw);
+            ASSERT_TRUE(o->CopyToClipboard());
+            host.Record.ArrowStyle.EndArrowKind = styleHead;
+            for (int form = 0; form < 3; ++form) {
+                auto back = std::make_unique<TArrowObject>(&host, &host.Bitmap);
+                back->SetWorldWindow(0, 200, 0, 200);
+                ASSERT_EQ(back->LineStyle, styleHead ? lsArrow : lsLine);
+                bool failed = false;
+                if (form == 0) {
+                    BinaryReader r(stream);
+                    back->LoadFromStream(r, 2, 1);
+                } else if (form == 1) {
+                    BinaryReader r(file);
+                    back->LoadFromFile(r, failed);
+                } else {
+                    back->PasteFromClipboard(failed);
+                }
+                ASSERT_FALSE(failed) << form;
+                EXPECT_EQ(back->LineStyle, endMode ? lsArrow : lsLine) << form << ' ' << int(styleHead);
+                EXPECT_EQ(back->BIsArrow, endMode != 0) << form;
+                EXPECT_EQ(back->FLineWidth, 2) << form;
+            }
+        }
+    }
+}
+
 TEST_F(ArrowTest, ClipboardCopyAndPaste)
 {
     guiTestApplication();
